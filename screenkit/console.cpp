@@ -1,0 +1,101 @@
+// The console operations on the in-memory screen model.
+#include "console.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "cp437.h"
+
+// ---- model primitives -------------------------------------------------------
+
+void scroll_up(ScreenModel& s) {
+    // Rows 1 to 24 move up one; row 25 stays; row 24 is blanked.
+    std::copy(s.cells.begin() + screen_cols, s.cells.begin() + 24 * screen_cols, s.cells.begin());
+    const Cell blank{' ', s.attr()};
+    std::fill(s.cells.begin() + 23 * screen_cols, s.cells.begin() + 24 * screen_cols, blank);
+}
+
+void model_new_line(ScreenModel& s) {
+    if (s.row >= 24) {
+        scroll_up(s);
+        s.row = 24;
+    } else {
+        ++s.row;
+    }
+    s.col = 1;
+}
+
+void put_glyph(ScreenModel& s, std::uint8_t glyph) {
+    if (s.col > screen_cols) model_new_line(s);
+    s.at(s.row, s.col) = Cell{glyph, s.attr()};
+    ++s.col;
+}
+
+// ---- operations -------------------------------------------------------------
+
+void clear_screen(Console& con) {
+    ScreenModel& s = con.screen;
+    s.cells.fill(Cell{' ', s.attr()});
+    s.row = 1;
+    s.col = 1;
+}
+
+void locate(Console& con, int row, int col) {
+    con.screen.row = std::clamp(row, 1, screen_rows);
+    con.screen.col = std::clamp(col, 1, screen_cols);
+}
+
+void set_color(Console& con, int fg, int bg) {
+    con.screen.fg = static_cast<std::uint8_t>(fg & 0x0F);
+    con.screen.bg = static_cast<std::uint8_t>(bg & 0x07);
+}
+
+void put_text(Console& con, std::string_view text) {
+    ScreenModel& s = con.screen;
+    if (static_cast<int>(text.size()) > screen_cols + 1 - s.col && s.col != 1) model_new_line(s);
+    for (char ch : text) put_glyph(s, static_cast<std::uint8_t>(ch));
+}
+
+void put_line(Console& con, std::string_view text) {
+    put_text(con, text);
+    model_new_line(con.screen);
+}
+
+void new_line(Console& con) { model_new_line(con.screen); }
+
+void tab_to(Console& con, int col) {
+    ScreenModel& s = con.screen;
+    col = std::clamp(col, 1, screen_cols);
+    if (s.col > col) model_new_line(s);
+    while (s.col < col) put_glyph(s, ' ');
+}
+
+void beep(Console& con) { con.io->bell(con.screen); }
+
+int key_char_code(const Key& key) {
+    switch (key.code) {
+        case KeyCode::Text: {
+            int code = unicode_to_cp437(static_cast<char32_t>(key.value));
+            return code < 0 ? 0 : code;
+        }
+        case KeyCode::LegacyByte: return 0;
+        case KeyCode::Control: return static_cast<int>(key.value);
+        case KeyCode::Enter: return 13;
+        case KeyCode::Tab: return 9;
+        case KeyCode::Backspace: return 8;
+        case KeyCode::Escape: return 27;
+        case KeyCode::CtrlC: return 3;
+        default: return 0;
+    }
+}
+
+int read_key(Console& con) {
+    con.screen.cursor_visible = false;
+    return key_char_code(con.io->wait_key(con.screen));
+}
+
+void end_program(Console& con, int status) {
+    con.screen.cursor_visible = true;
+    con.io->end_program(con.screen, status);
+    std::abort();  // end_program never returns
+}

@@ -1,0 +1,72 @@
+// Renders the screen model to terminal bytes, sending only what changed
+// since the last render. Pure: model and what the terminal shows in, bytes
+// out.
+//
+// Sequences it emits:
+//   ESC [ H               cursor home
+//   ESC [ r ; c H         cursor position (ESC [ r H for column 1)
+//   ESC [ n A/B/C/D       cursor up, down, forward, back n (n omitted for 1)
+//   ESC [ c G             cursor to column c
+//   CR, LF, BS            cursor to column 1, down one, back one (LF only
+//                         where the terminal does not turn it into CR LF)
+//   ESC [ 2 J             erase the whole screen (only when cheaper)
+//   ESC [ K               erase to the end of the line
+//   ESC [ m               default colours
+//   ESC [ f ; b m         foreground 30-37 or 90-97, background 40-47
+//   ESC [ n b             repeat the last character n times (where supported)
+//   ESC [ ? 25 h / l      show or hide the cursor
+//   ESC ( 0 / ESC ( B     line-drawing or ASCII character set (non-UTF-8 only)
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "console.h"
+
+struct TerminalCaps {
+    int rows = screen_rows;  // the terminal's size; the model is clipped to it
+    int cols = screen_cols;
+    bool utf8 = true;         // glyphs as UTF-8; otherwise VT100 line drawing
+    bool rep = false;         // the terminal supports ESC [ n b for ASCII characters
+    bool rep_utf8 = false;    // ... and for multi-byte characters too
+    bool lf_moves_down = true;  // LF moves straight down (no CR added by the tty)
+    std::array<char, 256> legacy{};  // byte of the locale for glyphs >= 128 (0: none)
+};
+
+// What the terminal is known to show.
+struct FrontBuffer {
+    std::array<Cell, screen_rows * screen_cols> cells{};
+    std::array<bool, screen_rows * screen_cols> known{};
+    int cur_row = 0;  // 0: unknown
+    int cur_col = 0;
+    int attr = -1;          // -1: unknown
+    int cursor_shown = -1;  // -1: unknown
+    int line_set = -1;      // -1 unknown, 0 ASCII, 1 line drawing
+};
+
+// A fixed buffer: a render never allocates.
+struct OutBuffer {
+    std::array<char, 65536> data{};
+    std::size_t len = 0;
+
+    void add(std::string_view s);
+    void add(char c);
+    void add_number(int n);
+    std::string_view view() const { return {data.data(), len}; }
+};
+
+struct Renderer {
+    TerminalCaps caps;
+    FrontBuffer front;
+    // Scratch space for the two ways of drawing a screen, kept here so that
+    // a render allocates nothing.
+    FrontBuffer trial_front;
+    FrontBuffer cleared_front;
+    std::array<OutBuffer, 2> buffers;
+};
+
+// Forgets what the terminal shows, so that the next render repaints it all.
+void renderer_invalidate(Renderer& r);
+// The bytes that bring the terminal to the model; valid until the next render.
+std::string_view render(Renderer& r, const ScreenModel& model);
