@@ -18,15 +18,21 @@ public:
     std::size_t next = 0;
     std::vector<ScreenModel> waits;  // the screen at each key wait
     std::vector<ScreenModel> bells;  // the screen at each bell
+    std::vector<ScreenModel> frames;  // every screen shown, waits, bells and the end, in order
 
     Key wait_key(const ScreenModel& screen) override {
         waits.push_back(screen);
+        frames.push_back(screen);
         if (next >= keys.size()) throw OutOfKeys{};
         return keys[next++];
     }
-    void bell(const ScreenModel& screen) override { bells.push_back(screen); }
+    void bell(const ScreenModel& screen) override {
+        bells.push_back(screen);
+        frames.push_back(screen);
+    }
     [[noreturn]] void end_program(const ScreenModel& screen, int status) override {
         ended = screen;
+        frames.push_back(screen);
         throw ProgramEnded{status};
     }
 

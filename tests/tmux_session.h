@@ -30,7 +30,8 @@ struct TermScreen {
 
 class TmuxSession {
 public:
-    // Starts `command` (run by sh) in a detached session of the given size.
+    // Starts `command` (run by sh) in a detached session of the given size,
+    // in a UTF-8 locale unless the command sets its own.
     explicit TmuxSession(const std::string& command, int cols = 80, int rows = 25);
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
