@@ -4,12 +4,415 @@
 
 namespace {
 
+// Scientific against testimonial evidence, with an imagined herbal cure.
 constexpr PageLine page_1_lines[] = {
-    text_line("This section is being written."),
+    text_line("Two kinds of evidence are offered for the cures in this guide. The"),
+    text_line("first is scientific evidence, gathered in careful studies that are"),
+    text_line("designed to rule out chance, bias and wishful thinking."),
+    blank_line(),
+    text_line("The second is testimonial evidence: the reports of people who tried"),
+    text_line("a cure and say that it worked for them. Testimonials are easy to"),
+    text_line("collect and often moving, but on their own they prove very little."),
+    blank_line(),
+    text_line("Imagine that someone sells a tea brewed from an imaginary herb, which"),
+    text_line("we shall call headache root, as a cure for migraine. A thousand"),
+    text_line("sufferers try it, and within a few weeks a hundred of them write to"),
+    text_line("say that their headaches have eased. Printed side by side, those"),
+    text_line("hundred letters would look like strong proof. Yet migraine comes and"),
+    text_line("goes by itself, many people feel better simply because they expect"),
+    text_line("to, and the nine hundred who noticed no change rarely bother to write."),
+    text_line("The letters cannot tell us what the tea itself did. To learn that,"),
+    text_line("the cure has to be put to a fair test."),
+};
+
+// How a controlled trial would test that cure; the sentence at the foot runs on.
+constexpr PageLine page_2_lines[] = {
+    text_line("A fair test is a controlled trial. Sufferers are divided at random"),
+    text_line("into two groups. One group drinks the real tea; the other drinks a"),
+    text_line("placebo, a tea that looks and tastes the same but contains none of"),
+    text_line("the herb. Neither the patients nor the people who record their"),
+    text_line("headaches know who is getting which. Only if the group given the"),
+    text_line("real tea does clearly better than the placebo group, and other"),
+    text_line("trials find the same, can we say that the herb works. Much of the"),
+    text_line("medical cure in the following pages rests on evidence of this kind,"),
+    text_line("though not every part of it has been tested equally well."),
+    blank_line(),
+    text_line("Most of the other treatments in this guide have never been tested"),
+    text_line("in this way. Their support comes mainly from testimonials, and using"),
+    text_line("them is partly an act of faith. That does not make them useless; it"),
+    text_line("means that nobody can say for certain how well they work, or for"),
+    text_line("whom. Some readers will find them helpful and others will not."),
+    blank_line(),
+    text_line("The medical cure is no quick fix either. Unlike a pill taken once"),
+};
+
+// The four features of the medical cure.
+constexpr PageLine page_3_lines[] = {
+    text_line("and then forgotten, it takes time. A doctor may need several"),
+    text_line("visits to find the right medicine at the right strength, and it"),
+    text_line("can be weeks before the benefit is clear. A headache diary helps"),
+    text_line("patient and doctor alike to see what is working."),
+    blank_line(),
+    text_line("The medical cure for migraine has four main features:"),
+    blank_line(),
+    text_line("1.  Drugs"),
+    text_line("2.  Avoiding certain foods"),
+    text_line("3.  Relaxation techniques"),
+    text_line("4.  A change of lifestyle"),
+    blank_line(),
+    text_line("They work best together, as part of a plan agreed with your"),
+    text_line("doctor. Keep to that plan, and ask before you change or stop it."),
+    blank_line(),
+    text_line("The following pages take up the first three features, one by one:"),
+    text_line("drugs, foods to avoid, and relaxation."),
+};
+
+// Drug entry 1.
+constexpr PageLine page_4_lines[] = {
+    blank_line(),
+    text_line("Many drugs are used against migraine. Some are taken every day to"),
+    text_line("prevent attacks; others are taken to stop an attack once it starts."),
+    blank_line(),
+    text_line("1. PROPRANOLOL is a beta blocker: it blocks the action of adrenaline"),
+    text_line("on the heart and blood vessels. It was first used for heart disease,"),
+    text_line("and doctors noticed that some of their patients also had fewer"),
+    text_line("migraines. Taken every day, it is now one of the standard drugs for"),
+    text_line("preventing attacks, although exactly how it works is not known."),
+    blank_line(),
+    text_line("In studies, roughly half of the people who take it find that their"),
+    text_line("attacks are cut by at least half. It does not stop an attack that"),
+    text_line("has already begun."),
+    blank_line(),
+    text_line("Common side effects are tiredness, cold hands and feet, vivid dreams"),
+    text_line("and dizziness. It is not suitable for people with asthma, and it"),
+};
+
+// End of entry 1; entries 2 and 3, with three tranquilizers set at column 10.
+constexpr PageLine page_5_lines[] = {
+    text_line("must not be stopped suddenly. Because it also lowers blood pressure,"),
+    text_line("it can suit people who have high blood pressure as well as migraine,"),
+    text_line("but it may leave others feeling faint when they stand up quickly."),
+    blank_line(),
+    text_line("2. TRANQUILIZERS calm anxiety and relax tense muscles. They were once"),
+    text_line("often given for tension and migraine, but doctors now rarely use"),
+    text_line("them for headache and prefer other options. Examples are:"),
+    blank_line(),
+    tabbed_line(10, "LIBRIUM (chlordiazepoxide)"),
+    tabbed_line(10, "ATIVAN (lorazepam)"),
+    tabbed_line(10, "VALIUM (diazepam)"),
+    blank_line(),
+    text_line("They cause drowsiness and slow reactions, and taken for more than a"),
+    text_line("few weeks they can lead to dependence and withdrawal problems."),
+    blank_line(),
+    text_line("3. IMIPRAMINE is an older antidepressant of the tricyclic group. In"),
+    text_line("low doses it is sometimes taken every day to prevent migraine and"),
+};
+
+// End of entry 3, whose idiom closes with the quoted "T"; entries 4 and 5.
+constexpr PageLine page_6_lines[] = {
+    text_line("frequent headaches. It can cause drowsiness and a dry mouth. It is"),
+    text_line("used with care in high blood pressure and heart disease, so follow"),
+    text_line("the instructions to a \"T\"."),
+    blank_line(),
+    text_line("4. PROMETHAZINE is an antihistamine, a drug that blocks histamine,"),
+    text_line("one of the body's chemical messengers. In migraine it is used mainly"),
+    text_line("to ease the nausea and vomiting that often come with an attack, and"),
+    text_line("its calming effect can help the sufferer to sleep the attack off. It"),
+    text_line("causes marked drowsiness, so do not drive or drink alcohol after"),
+    text_line("taking it. It is not given to young children."),
+    blank_line(),
+    text_line("5. ERGOTAMINE TARTRATE was for many years the usual drug to stop an"),
+    text_line("attack once it had begun. It narrows blood vessels, in the head and"),
+    text_line("elsewhere, so it is not for people with heart or circulation problems"),
+    text_line("or during pregnancy. Doctors now mostly prefer newer drugs, and taken"),
+    text_line("too often it can lead to dependence and medication-overuse headache."),
+    blank_line(),
+};
+
+// Entries 6 and 7; drugs alone are not a cure.
+constexpr PageLine page_7_lines[] = {
+    text_line("6. ASPIRIN eases pain and inflammation and is one of the oldest"),
+    text_line("remedies for headache. Taken early in an attack, it helps many"),
+    text_line("people with mild or moderate migraine. It can irritate the stomach"),
+    text_line("and cause bleeding, so people with ulcers, bleeding problems or"),
+    text_line("asthma should ask a doctor first. It must never be given to children"),
+    text_line("or teenagers, because of the risk of Reye's syndrome, a rare but"),
+    text_line("serious illness that affects the liver and the brain."),
+    blank_line(),
+    text_line("7. ACETAMINOPHEN eases pain and fever and is gentle on the stomach,"),
+    text_line("but an overdose can badly damage the liver: keep to the label."),
+    blank_line(),
+    text_line("Painkillers used on many days each month can themselves cause more"),
+    text_line("headaches. And no drug on its own cures migraine. Lasting relief"),
+    text_line("usually also needs a change of lifestyle, together with the other"),
+    text_line("features of the medical cure described in the following pages."),
+};
+
+// Foods and migraine; question 1.
+constexpr PageLine page_8_lines[] = {
+    text_line("Certain foods seem to bring on migraine in some people, which is"),
+    text_line("why a change of diet is part of the medical cure."),
+    blank_line(),
+    text_line("Chocolate is the food that sufferers blame most often. Yet a"),
+    text_line("headache after eating chocolate does not prove that the chocolate"),
+    text_line("caused it: a craving for sweets can be an early sign of an attack."),
+    blank_line(),
+    text_line("Before blaming a food, think about what else happened on that day."),
+    text_line("Stress, lack of sleep, a missed meal, alcohol, bright light and,"),
+    text_line("in women, the monthly cycle can all set off an attack."),
+    blank_line(),
+    text_line("A headache diary kept over several attacks is far more reliable"),
+    text_line("than memory, and it shows whether a pattern really exists."),
+    blank_line(),
+    text_line("Ask yourself:"),
+    blank_line(),
+    text_line("1.  How much chocolate did you eat?"),
+};
+
+// Questions 2 to 8; question 8 runs on.
+constexpr PageLine page_9_lines[] = {
+    text_line("2.  Did you eat it on an empty stomach?"),
+    blank_line(),
+    text_line("3.  Did you eat it at a time of stress, such as before an"),
+    text_line("    exam or after an argument?"),
+    blank_line(),
+    text_line("4.  Were you short of sleep, or had you slept much longer"),
+    text_line("    than usual? Both too little and too much sleep can"),
+    text_line("    bring on an attack, and so can a change of daily"),
+    text_line("    routine, such as the first day of a vacation."),
+    blank_line(),
+    text_line("5.  Did you drink alcohol or coffee at the same time?"),
+    blank_line(),
+    text_line("6.  Had you skipped a meal earlier in the day?"),
+    blank_line(),
+    text_line("7.  For women: was it close to the start of a period?"),
+    blank_line(),
+    text_line("8.  Did you eat other things at the same time, such as nuts,"),
+};
+
+// End of question 8; question 9; the table is introduced.
+constexpr PageLine page_10_lines[] = {
+    text_line("    cheese, or a glass of red wine?"),
+    blank_line(),
+    text_line("9.  Had you taken any medicine that might cause headaches?"),
+    blank_line(),
+    text_line("If the answers still point to chocolate, try going without it for"),
+    text_line("a month or two and see whether the attacks become fewer. If they do,"),
+    text_line("it is worth giving chocolate up; if they do not, it was probably not"),
+    text_line("the cause, and you can enjoy it again. Change only one food at a"),
+    text_line("time, or you will not know which change made the difference."),
+    blank_line(),
+    text_line("The table on the next page shows how many migraine sufferers named"),
+    text_line("each kind of food as a cause of their attacks in surveys. These are"),
+    text_line("what sufferers reported, not facts about everyone: most people with"),
+    text_line("migraine can eat most of these foods, and a food that troubles one"),
+    text_line("person may be harmless to another."),
+};
+
+// The table: food group padded to 26 columns, then the figure with its % in column 50.
+constexpr PageLine page_11_lines[] = {
+    blank_line(),
+    tabbed_line(22, "Chocolate                 25%"),
+    tabbed_line(22, "Cheese                    20%"),
+    tabbed_line(22, "Alcoholic drinks          18%"),
+    tabbed_line(22, "Citrus fruits             12%"),
+    tabbed_line(22, "Coffee and tea            10%"),
+    tabbed_line(22, "Cured meats                9%"),
+    tabbed_line(22, "Nuts                       8%"),
+    tabbed_line(22, "Fresh yeast breads         7%"),
+    tabbed_line(22, "Pork                       6%"),
+    tabbed_line(22, "Sugar and sweets           5%"),
+    tabbed_line(22, "Fish                       4%"),
+    tabbed_line(22, "Onions                     3%"),
+    tabbed_line(22, "Bananas                    2%"),
+    tabbed_line(22, "Monosodium glutamate       ?%"),
+    blank_line(),
+    text_line("The following pages look at these foods in turn."),
+};
+
+// Cheese and alcohol.
+constexpr PageLine page_12_lines[] = {
+    text_line("Cheese comes second only to chocolate in the surveys. Many doctors"),
+    text_line("suspect tyramine, which builds up as cheese ages; the proof is weak."),
+    blank_line(),
+    text_line("Cheeses differ greatly. Fresh cheeses such as cottage cheese, cream"),
+    text_line("cheese and ricotta contain little tyramine and rarely cause trouble."),
+    text_line("Aged cheeses such as cheddar, blue cheese, brie, parmesan and Swiss"),
+    text_line("contain much more. A simple guide is sharpness: the sharper and more"),
+    text_line("strongly flavored a cheese, the older it is likely to be and the"),
+    text_line("more likely it is to bring on an attack in those who are sensitive."),
+    blank_line(),
+    text_line("Alcohol is another common trigger. Red wine is named most often, but"),
+    text_line("beer and spirits can also set off an attack, and some sufferers find"),
+    text_line("that even a small amount is enough. Alcohol also dries out the body"),
+    text_line("and disturbs sleep, both of which make headaches more likely. If"),
+    text_line("drinking seems to set off your attacks, cut down or stop, and ask"),
+    text_line("your doctor for help if you find that hard to do."),
+};
+
+// Coffee, tea and sugar; the lists that follow.
+constexpr PageLine page_13_lines[] = {
+    text_line("Coffee and tea are double-edged. The caffeine in them can ease a"),
+    text_line("headache, but too much of it, or a sudden stop, can bring one on."),
+    blank_line(),
+    text_line("Many people who drink a lot of coffee at work get weekend headaches"),
+    text_line("when they drink less. It is best to keep to a steady, modest amount,"),
+    text_line("and to cut down slowly if you want to cut down at all."),
+    blank_line(),
+    text_line("Sugar is not a trigger in itself, but a sweet snack on an empty"),
+    text_line("stomach can make blood sugar rise and then fall, and hunger is a"),
+    text_line("well-known cause of attacks. Regular meals are the safer course."),
+    blank_line(),
+    text_line("The next three pages list grains, fruits and vegetables, and mark the"),
+    text_line("ones that some sufferers report trouble with. Use them as a"),
+    text_line("guide, not a rule: your own headache diary is the final judge."),
+    blank_line(),
+    text_line("A rough rule of thumb: if a food is really delicious, somebody,"),
+    text_line("somewhere, has blamed it for a migraine."),
+};
+
+// Grain list: fields at columns 1, 17, 37 and 54.
+constexpr PageLine page_14_lines[] = {
+    text_line("Many grain foods appear on lists of migraine triggers, above all"),
+    text_line("breads and cakes freshly baked with yeast, and baked goods made"),
+    text_line("with cheese, nuts or chocolate. Plain grains, pasta and packaged"),
+    text_line("sliced bread rarely cause trouble."),
+    blank_line(),
+    text_line("In this list and the next two, an asterisk (*) means avoid: some"),
+    text_line("sufferers report trouble with that food."),
+    blank_line(),
+    text_line("barley          cheese crackers*    coffee cake*     cornmeal"),
+    text_line("doughnuts*      fresh yeast bread*  millet           nut bread*"),
+    text_line("oats            pizza crust*        rice             sourdough*"),
+    text_line("sweet rolls*    wheat(1)"),
+    blank_line(),
+    text_line("(1) A few people have celiac disease, a reaction to the gluten in"),
+    text_line("wheat, barley and rye; if you suspect it, see a doctor for tests."),
+};
+
+// Fruit list: fields at columns 1, 18, 40 and 57.
+constexpr PageLine page_15_lines[] = {
+    text_line("Few fruits seem to cause migraine. Sufferers blame citrus fruits most"),
+    text_line("often, along with a handful of others, each marked with an asterisk."),
+    blank_line(),
+    text_line("apple            apricot               avocado*         banana*"),
+    text_line("black currant    blackberry            blueberry        boysenberry"),
+    text_line("cantaloupe       cherry                cloudberry       crabapple"),
+    text_line("cranberry        dragon fruit          elderberry       feijoa"),
+    text_line("fig*             gooseberry            grape            grapefruit*"),
+    text_line("guava            honeydew melon        huckleberry      jackfruit"),
+    text_line("kiwi fruit       lemon*                lingonberry      loganberry"),
+    text_line("lychee           mango                 mangosteen       medlar"),
+    text_line("mulberry         nectarine             orange*          papaya*"),
+    text_line("passion fruit*   peach                 pear             persimmon"),
+    text_line("pineapple*       pomegranate           quince           raisin*"),
+    text_line("raspberry        red currant           red plum*        star fruit"),
+    text_line("strawberry       watermelon            white currant"),
+};
+
+// Vegetable list: fields at columns 1, 20, 38 and 55.
+constexpr PageLine page_16_lines[] = {
+    text_line("Most vegetables are safe. The exceptions are some beans, pea pods"),
+    text_line("and a few pickled or strongly flavored foods."),
+    blank_line(),
+    text_line("artichoke          arugula           asparagus        beet"),
+    text_line("bell pepper        bok choy          broad bean*      broccoli"),
+    text_line("brussels sprout    cabbage           carrot           cauliflower"),
+    text_line("celery             chard             corn             cucumber"),
+    text_line("eggplant           endive            fennel           green bean"),
+    text_line("green pea          kale              leek             lettuce"),
+    text_line("lima bean*         mushroom          navy bean*       okra"),
+    text_line("olive*             onion*            parsnip          pea pod*"),
+    text_line("pickle*            potato            pumpkin          radish"),
+    text_line("sauerkraut*        spinach(1)        squash           sweet potato"),
+    text_line("tomato(1)          turnip            watercress       zucchini"),
+    blank_line(),
+    text_line("(1)  Named by a few sufferers; leave out only if you notice a link."),
+};
+
+// Meats, one statement per kind.
+constexpr PageLine page_17_lines[] = {
+    text_line("Most fresh meats are safe, but not all, and how a meat is prepared"),
+    text_line("matters as much as what it is."),
+    blank_line(),
+    text_line("Beef, freshly cooked, is rarely named as a cause of migraine."),
+    text_line("Lamb and veal are also generally safe."),
+    text_line("Chicken, turkey and other poultry are usually well tolerated."),
+    text_line("Liver, chicken liver above all, should be eaten fresh or not at all."),
+    text_line("Pork is named more often than other fresh meats, though nobody knows"),
+    text_line("why; if you notice a link, try leaving it out for a while."),
+    text_line("Fresh fish is generally safe, but smoked, dried, salted or pickled"),
+    text_line("fish, such as pickled herring, troubles some sufferers, and fish not"),
+    text_line("kept cold enough can cause headache, flushing and stomach upset."),
+    text_line("Shellfish is usually safe when fresh."),
+    blank_line(),
+    text_line("Often the problem is not the meat but what has been added to it."),
+    text_line("Bacon, ham, hot dogs, salami and other cured meats contain nitrites,"),
+    text_line("and some seasonings and tenderizers contain monosodium glutamate."),
+};
+
+// Monosodium glutamate.
+constexpr PageLine page_18_lines[] = {
+    text_line("Monosodium glutamate, or MSG, is a flavor enhancer used in many"),
+    text_line("packaged soups, snacks, seasoning mixes and restaurant dishes. Some"),
+    text_line("people say that meals rich in it bring on headache, flushing,"),
+    text_line("sweating or a feeling of pressure in the face, sometimes within an"),
+    text_line("hour. For years these complaints were linked with Chinese"),
+    text_line("restaurant food, although MSG is used in many kinds of cooking."),
+    blank_line(),
+    text_line("MSG is the sodium salt of glutamic acid, an amino acid found"),
+    text_line("naturally in tomatoes, cheese, mushrooms and many other foods. On"),
+    text_line("labels it may appear as monosodium glutamate or E621."),
+    text_line("Studies disagree. Some found that a large amount, taken without food,"),
+    text_line("caused headache in a few people; careful blinded trials with normal"),
+    text_line("amounts in food mostly found no effect."),
+    blank_line(),
+    text_line("Since the evidence is unclear, the sensible course is simple: if you"),
+    text_line("notice a link between MSG and your headaches, avoid it and read the"),
+    text_line("labels. If the symptoms are severe, see your doctor."),
+};
+
+// Relaxation and biofeedback.
+constexpr PageLine page_19_lines[] = {
+    text_line("The last feature of the medical cure treated here is relaxation."),
+    text_line("Stress is one of the commonest triggers of migraine, and learning to"),
+    text_line("relax, through hypnosis, meditation or biofeedback, can help."),
+    blank_line(),
+    text_line("Biofeedback uses instruments to show you what your body is doing."),
+    text_line("Sensors attached to the skin measure muscle tension or hand warmth, and"),
+    text_line("a tone or a screen reports the readings from moment to moment."),
+    text_line("With practice, people learn to relax their muscles or warm their"),
+    text_line("hands at will, and then to do it without the instruments."),
+    blank_line(),
+    text_line("Biofeedback is given by trained therapists with special equipment,"),
+    text_line("so a course of sessions can be costly, and health insurance does not"),
+    text_line("always pay for it. Home devices exist, but they vary in quality."),
+    blank_line(),
+    text_line("Its value for migraine is disputed: some studies found fewer attacks,"),
+    text_line("while others found it did little better than simple relaxation, which"),
+    text_line("costs far less. Ask your doctor before you pay for a course."),
 };
 
 constexpr Page pages[] = {
-    {1, std::nullopt, 3, page_1_lines, return_prompt},
+    {1, std::nullopt, 3, page_1_lines, continue_prompt},
+    {2, std::nullopt, 3, page_2_lines, continue_prompt},
+    {3, std::nullopt, 3, page_3_lines, continue_prompt},
+    {4, Heading{"DRUGS", 3, 34}, 3, page_4_lines, continue_prompt},
+    {5, std::nullopt, 3, page_5_lines, continue_prompt},
+    {6, std::nullopt, 3, page_6_lines, continue_prompt},
+    {7, std::nullopt, 3, page_7_lines, continue_prompt},
+    {8, std::nullopt, 3, page_8_lines, continue_prompt},
+    {9, std::nullopt, 3, page_9_lines, continue_prompt},
+    {10, std::nullopt, 3, page_10_lines, continue_prompt},
+    {11, Heading{"MIGRAINE CAUSING FOODS:", 2, 25}, 3, page_11_lines, continue_prompt},
+    {12, std::nullopt, 3, page_12_lines, continue_prompt},
+    {13, std::nullopt, 3, page_13_lines, continue_prompt},
+    {14, std::nullopt, 3, page_14_lines, continue_prompt},
+    {15, std::nullopt, 3, page_15_lines, continue_prompt},
+    {16, std::nullopt, 3, page_16_lines, continue_prompt},
+    {17, std::nullopt, 3, page_17_lines, continue_prompt},
+    {18, std::nullopt, 3, page_18_lines, continue_prompt},
+    {19, std::nullopt, 3, page_19_lines, return_prompt},
 };
 
 }  // namespace

@@ -131,6 +131,13 @@ void install_handler(int sig, void (*handler)(int), int flags) {
     sigaction(sig, &sa, nullptr);
 }
 
+// Under the address sanitizer its own handler reports a crash, then aborts.
+#ifdef GUIDE_ASAN
+constexpr int fatal_signals[] = {SIGABRT};
+#else
+constexpr int fatal_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+#endif
+
 constexpr int forwarded_signals[] = {SIGWINCH, SIGTSTP, SIGCONT, SIGTERM, SIGHUP, SIGQUIT, SIGINT};
 
 bool starts_with(const char* s, std::string_view prefix) {
@@ -173,10 +180,7 @@ void Terminal::start(const char* program_name) {
     }
     signal(SIGPIPE, SIG_IGN);
     for (int sig : forwarded_signals) install_handler(sig, on_signal, SA_RESTART);
-#ifndef GUIDE_ASAN
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        install_handler(sig, on_fatal_signal, SA_RESETHAND | SA_NODEFER);
-#endif
+    for (int sig : fatal_signals) install_handler(sig, on_fatal_signal, SA_RESETHAND | SA_NODEFER);
 
     input_is_tty = isatty(in_fd) != 0;
     if (input_is_tty && tcgetattr(in_fd, &saved_mode) == 0) {
