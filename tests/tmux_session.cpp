@@ -2,6 +2,7 @@
 // capture-pane -e and parsed into cells.
 #include "tmux_session.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,8 @@ std::string run(const std::vector<std::string>& argv, int* status = nullptr) {
     pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
+        int null_fd = open("/dev/null", O_WRONLY);
+        if (null_fd >= 0) dup2(null_fd, STDERR_FILENO);
         close(out[0]);
         close(out[1]);
         std::vector<char*> args;
@@ -59,7 +62,9 @@ void apply_sgr(const std::string& params, TermCell& pen) {
     for (std::size_t i = 0; i < codes.size(); ++i) {
         int c = codes[i];
         if (c == 0) {
+            bool line_set = pen.line_set;
             pen = TermCell{};
+            pen.line_set = line_set;
         } else if (c == 1) {
             pen.bold = true;
         } else if (c == 7) {
@@ -102,6 +107,11 @@ TermScreen parse_capture(const std::string& text, int rows, int cols) {
             while (j < text.size() && !(text[j] >= 0x40 && text[j] <= 0x7E)) ++j;
             if (j < text.size() && text[j] == 'm') apply_sgr(text.substr(i + 2, j - i - 2), pen);
             i = j + 1;
+            continue;
+        }
+        if (c == 0x0E || c == 0x0F) {  // tmux marks line-drawing runs with SO and SI
+            pen.line_set = c == 0x0E;
+            ++i;
             continue;
         }
         if (c == '\n') {

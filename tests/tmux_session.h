@@ -12,6 +12,7 @@ struct TermCell {
     int bg = -1;
     bool reverse = false;
     bool bold = false;
+    bool line_set = false;  // drawn in the VT100 line-drawing character set
 };
 
 struct TermScreen {
