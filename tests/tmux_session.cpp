@@ -143,6 +143,12 @@ std::string TermScreen::row(int r) const {
     return out;
 }
 
+std::string TermScreen::text(int r, int from, int to) const {
+    std::string out;
+    for (int c = from; c <= to; ++c) out += at(r, c).ch;
+    return out;
+}
+
 bool TermScreen::contains(const std::string& text) const {
     for (int r = 1; r <= rows; ++r)
         if (row(r).find(text) != std::string::npos) return true;

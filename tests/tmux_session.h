@@ -25,6 +25,7 @@ struct TermScreen {
 
     const TermCell& at(int row, int col) const { return cells[row - 1][col - 1]; }
     std::string row(int r) const;          // UTF-8, trailing spaces trimmed
+    std::string text(int r, int from, int to) const;  // columns from..to, UTF-8, untrimmed
     bool contains(const std::string& text) const;
     std::string dump() const;              // every row, numbered, for failure messages
 };

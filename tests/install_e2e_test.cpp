@@ -1,0 +1,46 @@
+// Installing puts both programs and their manual pages under the prefix, and
+// the manual pages render without warnings.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "e2e_helpers.h"
+
+namespace {
+
+// Runs a shell command; returns what it wrote to both streams.
+std::string shell(const std::string& command, int* status) {
+    std::string out;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    *status = pclose(p);
+    return out;
+}
+
+TEST(Install, ProgramsAndManualPages) {
+    e2e::TempDir dir;
+    int status = 0;
+    std::string log = shell("cmake --install '" GUIDE_BIN_DIR "' --prefix '" + dir.path + "'", &status);
+    ASSERT_EQ(status, 0) << log;
+    for (const char* name : {"remedies", "recap"}) {
+        struct stat st {};
+        std::string bin = dir.file(std::string("bin/") + name);
+        ASSERT_EQ(stat(bin.c_str(), &st), 0) << bin;
+        EXPECT_TRUE(st.st_mode & S_IXUSR) << bin;
+        std::string page = dir.file(std::string("share/man/man1/") + name + ".1");
+        ASSERT_TRUE(e2e::file_exists(page)) << page;
+        std::string warnings = shell("groff -man -ww -Tutf8 -z '" + page + "'", &status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(warnings, "") << page;
+        std::string text = shell("MANWIDTH=80 man -l '" + page + "'", &status);
+        EXPECT_EQ(status, 0) << text;
+        for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "KEYS", "EXIT STATUS"})
+            EXPECT_NE(text.find(section), std::string::npos) << name << " lacks " << section;
+    }
+}
+
+}  // namespace
