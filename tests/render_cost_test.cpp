@@ -1,0 +1,72 @@
+// What a full tour costs the terminal: deterministic byte counts of the
+// rendered screens, against a naive full redraw and the bytes of the cells
+// that change.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "cp437.h"
+#include "renderer.h"
+#include "tour.h"
+
+namespace {
+
+bool blank(const Cell& c) { return c.glyph == ' ' || c.glyph == 0; }
+
+std::size_t glyph_len(std::uint8_t g) {
+    char buf[4];
+    return g >= 0x20 && g < 0x7F ? 1 : encode_utf8(cp437_unicode[g], buf);
+}
+
+// The UTF-8 bytes of every cell that changes from one screen to the next.
+std::size_t changed_cell_bytes(const std::vector<ScreenModel>& frames) {
+    ScreenModel prev;
+    std::size_t total = 0;
+    for (const ScreenModel& f : frames) {
+        for (std::size_t i = 0; i < f.cells.size(); ++i) {
+            const Cell& a = prev.cells[i];
+            const Cell& b = f.cells[i];
+            if (blank(a) && blank(b) ? (a.attr & 0x70) != (b.attr & 0x70) : a != b) total += glyph_len(b.glyph);
+        }
+        prev = f;
+    }
+    return total;
+}
+
+// Clearing and redrawing every screen, as a renderer without a diff would.
+std::size_t full_redraw_bytes(const std::vector<ScreenModel>& frames) {
+    std::size_t total = 0;
+    for (const ScreenModel& f : frames) {
+        total += 7;  // home and clear
+        for (const Cell& c : f.cells)
+            if (!blank(c)) total += glyph_len(c.glyph);
+    }
+    return total;
+}
+
+std::size_t rendered_bytes(const std::vector<ScreenModel>& frames, TerminalCaps caps) {
+    static Renderer r;
+    r.caps = caps;
+    renderer_invalidate(r);
+    std::size_t total = 0;
+    for (const ScreenModel& f : frames) total += render(r, f).size();
+    return total;
+}
+
+TEST(RenderCost, FullToursCostNoMoreThanTheCellsThatChange) {
+    TerminalCaps xterm;
+    xterm.rep = true;
+    xterm.rep_utf8 = true;
+    TerminalCaps linux_console;  // no repeat sequence
+    for (const auto& frames : {remedies_tour(), recap_tour()}) {
+        const std::size_t bound = changed_cell_bytes(frames);
+        const std::size_t naive = full_redraw_bytes(frames);
+        // With the repeat sequence the rules and runs of blanks cost less
+        // than sending their cells; without it, moves and colours add little.
+        EXPECT_LE(rendered_bytes(frames, xterm), bound);
+        EXPECT_LE(rendered_bytes(frames, linux_console), bound * 5 / 4);
+        EXPECT_LT(rendered_bytes(frames, xterm) * 3, naive * 2);
+    }
+}
+
+}  // namespace
