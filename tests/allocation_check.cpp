@@ -37,11 +37,11 @@ std::vector<Key> tour_keys(const std::string& extra_entry) {
 
 TEST(Allocations, TheCounterSeesNewAndMalloc) {
     const std::size_t before = allocation_count();
-    std::string* s = new std::string(100, 'a');
-    void* p = std::malloc(10);
-    EXPECT_GE(allocation_count() - before, 3u);
+    int* volatile n = new int(1);
+    void* volatile p = std::malloc(10);
+    EXPECT_EQ(allocation_count() - before, 2u);
     std::free(p);
-    delete s;
+    delete n;
 }
 
 TEST(Allocations, NoneWhileRemediesRuns) {
