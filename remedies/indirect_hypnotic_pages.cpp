@@ -4,12 +4,51 @@
 
 namespace {
 
+// The practitioner and his method; the first half of a migraine case (the
+// last sentence runs on).
 constexpr PageLine page_1_lines[] = {
-    text_line("This section is being written."),
+    blank_line(),
+    text_line("The indirect method of hypnosis was made widely known by the"),
+    text_line("American psychiatrist Milton H. Erickson (1901-1980), whose ideas"),
+    text_line("are still taught to therapists who use hypnosis in their work."),
+    blank_line(),
+    text_line("Erickson preferred not to give his patients direct commands. He"),
+    text_line("talked with them in everyday language, told stories and made"),
+    text_line("permissive suggestions, such as that they might notice a change"),
+    text_line("whenever they were ready. He tailored each treatment to the"),
+    text_line("individual, and he became known for reaching patients who resisted"),
+    text_line("other kinds of therapy or who had been written off as difficult."),
+    blank_line(),
+    text_line("One account describes a woman who had suffered from migraine for"),
+    text_line("many years and had found no lasting relief in ordinary treatment."),
+    text_line("Rather than promise to take her headaches away, Erickson is said"),
+    text_line("to have asked her whether she might be free of migraine on just"),
+};
+
+// The rest of the case; where to find the method.
+constexpr PageLine page_2_lines[] = {
+    text_line("one day in the coming week, a day of her own choosing, and to notice"),
+    text_line("what that day was like. He did not insist; he only left the idea"),
+    text_line("with her."),
+    blank_line(),
+    text_line("When such a day came, the suggestion was widened step by step: two"),
+    text_line("free days, then a week, then longer spells. According to the account,"),
+    text_line("the attacks grew rarer and finally stopped. A single case proves"),
+    text_line("little, but it shows how the method works in small, gentle steps."),
+    blank_line(),
+    text_line("The method depends on the skill of the therapist and does not"),
+    text_line("replace medical care."),
+    blank_line(),
+    text_line("If you would like to try it, ask your doctor or a national society"),
+    text_line("of clinical hypnosis about a local group or practitioner who uses"),
+    text_line("the indirect approach. Choose someone with recognized training in"),
+    text_line("medicine, psychology or another health profession, and keep your"),
+    text_line("doctor informed of the treatment."),
 };
 
 constexpr Page pages[] = {
-    {1, std::nullopt, 3, page_1_lines, return_prompt},
+    {1, Heading{"INDIRECT HYPNOTIC CURE", 3, 26}, 3, page_1_lines, continue_prompt},
+    {2, std::nullopt, 3, page_2_lines, return_prompt},
 };
 
 }  // namespace

@@ -32,6 +32,10 @@ void OutBuffer::add_number(int n) {
 
 namespace {
 
+// The PC palette orders blue, green, cyan, red as 1, 2, 3, 4; ANSI orders
+// red, green, yellow, blue as 1, 2, 3, 4.
+constexpr int ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
 int index_of(int row, int col) { return (row - 1) * screen_cols + (col - 1); }
 
 int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
@@ -90,9 +94,9 @@ struct Pass {
             int fg = attr & 0x0F;
             int bg = (attr >> 4) & 0x07;
             out.add("\x1b[");
-            out.add_number(fg < 8 ? 30 + fg : 90 + fg - 8);
+            out.add_number((fg < 8 ? 30 : 90) + ansi_colour[fg & 7]);
             out.add(';');
-            out.add_number(40 + bg);
+            out.add_number(40 + ansi_colour[bg]);
             out.add('m');
         }
         front.attr = attr;

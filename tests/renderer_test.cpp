@@ -138,6 +138,21 @@ TEST(Renderer, UnchangedScreenSendsNothingAndOneCellFewBytes) {
     EXPECT_LE(render(r, changed).size(), 8u);
 }
 
+TEST(Renderer, PaletteColoursAsTheirAnsiNumbers) {
+    struct Case {
+        std::uint8_t attr;
+        const char* sgr;
+    };
+    for (Case c : {Case{emphasis_attr, "\x1b[34;40m"}, Case{reverse_attr, "\x1b[30;47m"}, Case{0x14, "\x1b[31;44m"},
+                   Case{0x36, "\x1b[33;46m"}, Case{0x0B, "\x1b[96;40m"}}) {
+        Renderer r = make_renderer(variants[0]);
+        ScreenModel m;
+        m.at(5, 5) = Cell{'x', c.attr};
+        std::string_view bytes = render(r, m);
+        EXPECT_NE(bytes.find(c.sgr), std::string_view::npos) << int(c.attr);
+    }
+}
+
 TEST(Renderer, FirstRenderClearsTheTerminal) {
     Renderer r = make_renderer(variants[0]);
     ScreenModel m;

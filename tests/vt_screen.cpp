@@ -87,7 +87,9 @@ void VtScreen::csi(std::string_view params, char f) {
             int fg = param(params, 0, -1);
             int bg = param(params, 1, -1);
             if (((fg >= 30 && fg <= 37) || (fg >= 90 && fg <= 97)) && bg >= 40 && bg <= 47) {
-                attr = (bg - 40) * 16 + (fg >= 90 ? fg - 90 + 8 : fg - 30);
+                // ANSI colour numbers back to the PC palette.
+                constexpr int pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+                attr = pc[bg - 40] * 16 + (fg >= 90 ? pc[fg - 90] + 8 : pc[fg - 30]);
                 return;
             }
             break;

@@ -1,0 +1,280 @@
+// The HYPNOSIS, INDIRECT HYPNOTIC, KAI-MEN and VITAMINS pages: every page
+// drawn on the model, after the pages before it in its section, and checked at
+// its key wait against the rows and columns it must occupy; then the lines that
+// are more than plain text, and the one emphasised word.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chapter_screens.h"
+#include "prompts.h"
+#include "screen_text.h"
+#include "scripted_io.h"
+#include "section_pages.h"
+
+namespace {
+
+constexpr std::uint8_t double_horizontal = 205;
+
+struct Section {
+    const char* name;
+    const std::span<const Page>* pages;
+    std::size_t count;
+};
+
+const Section hypnosis{"Hypnosis", &hypnosis_pages, 4};
+const Section indirect{"IndirectHypnotic", &indirect_hypnotic_pages, 2};
+const Section kai_men{"KaiMen", &kai_men_pages, 1};
+const Section vitamins{"Vitamins", &vitamin_pages, 4};
+
+// The screen of page `number` while it waits for its key, drawn after the
+// pages before it in the same console, as the section runner shows them.
+ScreenModel drawn(const Section& section, int number) {
+    ScriptedConsole sc(std::vector<Key>(static_cast<std::size_t>(number), text_key(' ')));
+    for (int k = 1; k <= number; ++k) show_page(sc.con, (*section.pages)[static_cast<std::size_t>(k - 1)]);
+    return sc.io.waits.at(static_cast<std::size_t>(number - 1));
+}
+
+std::string repeated(std::uint8_t glyph, int n) {
+    return std::string(static_cast<std::size_t>(n), static_cast<char>(glyph));
+}
+
+struct CataloguePage {
+    const Section* section;
+    int number;
+    const char* heading;  // nullptr: none
+    int heading_row;
+    int heading_col;
+    int body_row;  // without a heading: 3 positioned, 2 straight after the header
+    int first_text_row;
+    int last_text_row;
+    std::vector<int> empty_rows;
+    int widest;
+    std::string_view prompt;
+};
+
+const CataloguePage catalogue[] = {
+    {&hypnosis, 1, "HYPNOSIS CURE", 3, 31, 3, 5, 19, {4, 9, 17}, 70, continue_prompt},
+    {&hypnosis, 2, nullptr, 0, 0, 3, 3, 19, {6, 9}, 67, continue_prompt},
+    {&hypnosis, 3, nullptr, 0, 0, 3, 3, 18, {9, 13, 17, 19}, 69, continue_prompt},
+    {&hypnosis, 4, nullptr, 0, 0, 2, 2, 19, {7, 16}, 68, return_prompt},
+    {&indirect, 1, "INDIRECT HYPNOTIC CURE", 3, 26, 3, 5, 19, {4, 8, 15}, 66, continue_prompt},
+    {&indirect, 2, nullptr, 0, 0, 3, 3, 19, {6, 11, 14}, 69, return_prompt},
+    {&kai_men, 1, "K'AI MEN (Chinese Yoga) CURE", 3, 23, 3, 5, 19, {4, 12, 16}, 71, return_prompt},
+    {&vitamins, 1, "VITAMIN CURES", 3, 31, 3, 6, 19, {4, 5, 11, 16}, 66, continue_prompt},
+    {&vitamins, 2, nullptr, 0, 0, 3, 3, 19, {4, 11, 15}, 67, continue_prompt},
+    {&vitamins, 3, nullptr, 0, 0, 3, 3, 19, {11, 17}, 65, continue_prompt},
+    {&vitamins, 4, nullptr, 0, 0, 3, 3, 16, {4, 8}, 67, return_prompt},
+};
+
+void PrintTo(const CataloguePage& page, std::ostream* os) {
+    *os << page.section->name << " page " << page.number;
+}
+
+class TreatmentSectionCatalogue : public ::testing::TestWithParam<CataloguePage> {};
+
+TEST_P(TreatmentSectionCatalogue, PageOccupiesExactlyItsCatalogueRows) {
+    const CataloguePage& want = GetParam();
+    const std::span<const Page> list = *want.section->pages;
+
+    // Count, numbering and prompt: numbers restart at 1, only the last page returns.
+    ASSERT_EQ(list.size(), want.section->count);
+    const Page& page = list[static_cast<std::size_t>(want.number - 1)];
+    EXPECT_EQ(page.number, want.number);
+    EXPECT_EQ(page.prompt, want.prompt);
+    EXPECT_EQ(want.prompt == return_prompt, static_cast<std::size_t>(want.number) == list.size());
+
+    const ScreenModel s = drawn(*want.section, want.number);
+
+    // Header rule with the label from column 33.
+    const std::string label = " PAGE " + std::to_string(want.number) + " ";
+    EXPECT_EQ(row_trimmed(s, 1), repeated(double_horizontal, 32) + label + repeated(double_horizontal, 30));
+
+    // The footer rows hold the rule and the box with the prompt and nothing else.
+    const std::string prompt(want.prompt);
+    EXPECT_EQ(row_text(s, 20), repeated(double_horizontal, 70) + std::string(10, ' '));
+    EXPECT_EQ(row_text(s, 21), "\xC9" + repeated(double_horizontal, 68) + "\xBB" + std::string(10, ' '));
+    EXPECT_EQ(row_text(s, 22),
+              "\xBA   " + prompt + std::string(65 - prompt.size(), ' ') + "\xBA" + std::string(10, ' '));
+    EXPECT_EQ(row_text(s, 23), "\xC8" + repeated(double_horizontal, 68) + "\xBC" + std::string(10, ' '));
+    EXPECT_EQ(row_trimmed(s, 24), "");
+    EXPECT_EQ(row_trimmed(s, 25), "");
+
+    // Heading, or the body position.
+    ASSERT_EQ(page.heading.has_value(), want.heading != nullptr);
+    if (want.heading) {
+        EXPECT_EQ(row_trimmed(s, want.heading_row),
+                  std::string(static_cast<std::size_t>(want.heading_col - 1), ' ') + want.heading);
+    } else {
+        EXPECT_EQ(page.body_row, want.body_row);
+    }
+
+    // Text exactly on the stated rows, blank rows exactly where stated, and
+    // nothing elsewhere on rows 2 to 19; printable ASCII only.
+    int widest = 0;
+    for (int row = 2; row <= 19; ++row) {
+        if (want.heading && row == want.heading_row) continue;
+        const bool in_range = row >= want.first_text_row && row <= want.last_text_row;
+        const bool empty =
+            std::find(want.empty_rows.begin(), want.empty_rows.end(), row) != want.empty_rows.end();
+        EXPECT_EQ(last_column(s, row) > 0, in_range && !empty)
+            << "row " << row << ": " << row_trimmed(s, row);
+        widest = std::max(widest, last_column(s, row));
+        for (int col = 1; col <= screen_cols; ++col) {
+            const std::uint8_t glyph = s.at(row, col).glyph;
+            EXPECT_TRUE(glyph >= 32 && glyph <= 126) << "row " << row << " col " << col;
+        }
+    }
+    EXPECT_EQ(widest, want.widest);
+
+    // The stated empty rows come from empty lines of the body (a trailing one
+    // included), and the body ends on the last of its rows, above row 20.
+    const int first_row = want.heading ? want.heading_row + 1 : want.body_row;
+    std::vector<int> empty_lines;
+    for (std::size_t i = 0; i < page.lines.size(); ++i) {
+        if (page.lines[i].run_count == 0) empty_lines.push_back(first_row + static_cast<int>(i));
+        EXPECT_EQ(page.lines[i].tab_column, 0) << "line " << i + 1;
+    }
+    EXPECT_EQ(empty_lines, want.empty_rows);
+    const int last_row = first_row + static_cast<int>(page.lines.size()) - 1;
+    EXPECT_EQ(last_row, std::max(want.last_text_row, want.empty_rows.back()));
+    EXPECT_LE(last_row, 19);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, TreatmentSectionCatalogue, ::testing::ValuesIn(catalogue),
+                         [](const ::testing::TestParamInfo<CataloguePage>& param_info) {
+                             return std::string(param_info.param.section->name) + "Page" +
+                                    std::to_string(param_info.param.number);
+                         });
+
+struct ExactText {
+    const Section* section;
+    int number;
+    int row;
+    int col;
+    std::string_view text;
+    int last_col;  // where the row ends
+};
+
+TEST(TreatmentSectionPages, QuotedAndNumberedLinesStandAtTheirColumns) {
+    const ExactText exact_texts[] = {
+        // The song title: 24 characters between quotes in columns 45 and 70.
+        {&hypnosis, 1, 14, 44, " \"", 70},
+        {&hypnosis, 1, 14, 70, "\"", 70},
+        // Numbered steps: number, period, two spaces, text from column 5.
+        {&hypnosis, 2, 10, 1, "1.  ", 0},
+        {&hypnosis, 2, 12, 1, "2.  ", 0},
+        {&hypnosis, 2, 14, 1, "3.  ", 0},
+        {&hypnosis, 2, 15, 1, "4.  ", 0},
+        {&hypnosis, 2, 18, 1, "5.  ", 0},
+        {&hypnosis, 3, 7, 1, "6.  ", 0},
+        // The quoted "cold" between a space in column 39 and one in column 46.
+        {&hypnosis, 4, 10, 39, " \"cold\" ", 67},
+        {&kai_men, 1, 17, 1, "", 71},
+        {&kai_men, 1, 18, 1, "", 70},
+        // The two-word phrase in quotes in columns 43 and 60, then a two-letter word.
+        {&vitamins, 1, 14, 42, " \"", 63},
+        {&vitamins, 1, 14, 60, "\" ", 63},
+    };
+    for (const ExactText& want : exact_texts) {
+        const ScreenModel s = drawn(*want.section, want.number);
+        const std::string where = std::string(want.section->name) + " page " + std::to_string(want.number) +
+                                  " row " + std::to_string(want.row) + ": " + row_trimmed(s, want.row);
+        if (!want.text.empty()) {
+            EXPECT_EQ(cell_range(s, want.row, want.col, want.col + static_cast<int>(want.text.size()) - 1),
+                      want.text)
+                << where;
+        }
+        if (want.last_col > 0) {
+            EXPECT_EQ(last_column(s, want.row), want.last_col) << where;
+        }
+    }
+
+    // The song title itself: 24 characters with no quote inside, text before it from column 1.
+    const ScreenModel h1 = drawn(hypnosis, 1);
+    const std::string title = cell_range(h1, 14, 46, 69);
+    EXPECT_EQ(title.find('"'), std::string::npos) << title;
+    EXPECT_NE(title.front(), ' ');
+    EXPECT_NE(title.back(), ' ');
+    EXPECT_EQ(first_column(h1, 14), 1);
+
+    // The phrase repeats, with a capital, the two words that end the sentence before it.
+    const ScreenModel v1 = drawn(vitamins, 1);
+    const std::string phrase = cell_range(v1, 14, 44, 59);
+    ASSERT_EQ(std::count(phrase.begin(), phrase.end(), ' '), 1) << phrase;
+    EXPECT_TRUE(phrase[0] >= 'A' && phrase[0] <= 'Z') << phrase;
+    std::string ending = phrase;
+    ending[0] = static_cast<char>(ending[0] - 'A' + 'a');
+    EXPECT_EQ(cell_range(v1, 14, 41 - static_cast<int>(ending.size()), 40), ending) << row_trimmed(v1, 14);
+    EXPECT_NE(std::string(".!?").find(cell_range(v1, 14, 41, 41)), std::string::npos) << row_trimmed(v1, 14);
+    const std::string word = cell_range(v1, 14, 62, 63);
+    EXPECT_TRUE(std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) << word;
+
+    // Step rows and the rows that continue them: text from column 5, never a
+    // number elsewhere in column 1.
+    const struct {
+        int number;
+        std::vector<int> steps;
+        std::vector<int> continuations;
+    } routines[] = {{2, {10, 12, 14, 15, 18}, {11, 13, 16, 17, 19}}, {3, {7}, {3, 4, 5, 6, 8}}};
+    for (const auto& routine : routines) {
+        const ScreenModel s = drawn(hypnosis, routine.number);
+        for (int row : routine.steps) {
+            EXPECT_NE(cell_range(s, row, 5, 5), " ") << "page " << routine.number << " row " << row;
+        }
+        for (int row : routine.continuations) {
+            EXPECT_EQ(first_column(s, row), 5) << "page " << routine.number << " row " << row;
+        }
+        for (int row = 2; row <= 19; ++row) {
+            const bool step = std::find(routine.steps.begin(), routine.steps.end(), row) != routine.steps.end();
+            const char first = cell_range(s, row, 1, 1)[0];
+            EXPECT_EQ(first >= '0' && first <= '9', step) << "page " << routine.number << " row " << row;
+        }
+    }
+}
+
+TEST(TreatmentSectionPages, OnlyCauseOnVitaminsPage2IsEmphasisedAndTheColoursReturn) {
+    // The data: three runs, the middle one alone emphasised.
+    const PageLine& line = vitamin_pages[1].lines[7];
+    ASSERT_EQ(line.run_count, 3);
+    EXPECT_FALSE(line.runs[0].emphasis);
+    EXPECT_EQ(line.runs[1].text, "cause");
+    EXPECT_TRUE(line.runs[1].emphasis);
+    EXPECT_FALSE(line.runs[2].emphasis);
+
+    // On the screen: exactly row 10, columns 34 to 38 in blue on black.
+    const ScreenModel s = drawn(vitamins, 2);
+    EXPECT_EQ(cell_range(s, 10, 33, 39), " cause ");
+    EXPECT_EQ(last_column(s, 10), 49);
+    for (int row = 1; row <= screen_rows; ++row) {
+        for (int col = 1; col <= screen_cols; ++col) {
+            const bool emphasised = row == 10 && col >= 34 && col <= 38;
+            EXPECT_EQ(s.at(row, col).attr, emphasised ? emphasis_attr : normal_attr)
+                << "row " << row << " col " << col;
+        }
+    }
+
+    // Every other page of these sections, the one after it included, is all in normal colours.
+    for (const Section* section : {&hypnosis, &indirect, &kai_men, &vitamins}) {
+        for (int number = 1; number <= static_cast<int>(section->count); ++number) {
+            if (section == &vitamins && number == 2) continue;
+            const ScreenModel other = drawn(*section, number);
+            for (const Cell& cell : other.cells) {
+                ASSERT_EQ(cell.attr, normal_attr) << section->name << " page " << number;
+            }
+            const Page& page = (*section->pages)[static_cast<std::size_t>(number - 1)];
+            for (const PageLine& l : page.lines) {
+                for (const TextRun& run : l.run_list())
+                    EXPECT_FALSE(run.emphasis) << section->name << " page " << number;
+            }
+        }
+    }
+}
+
+}  // namespace
