@@ -27,6 +27,7 @@
 #include "cp437.h"
 #include "quiet_io.h"
 #include "renderer.h"
+#include "screen_cost.h"
 #include "summary.h"
 #include "tour.h"
 #include "chapter_screens.h"
@@ -49,11 +50,6 @@ TerminalCaps xterm_caps() {
     return caps;
 }
 
-std::size_t glyph_utf8_len(std::uint8_t g) {
-    char buf[4];
-    return g >= 0x20 && g < 0x7F ? 1 : encode_utf8(cp437_unicode[g == 0 ? 32 : g], buf);
-}
-
 bool blank(const Cell& c) { return c.glyph == ' ' || c.glyph == 0; }
 
 std::size_t ours_bytes(const std::vector<ScreenModel>& frames) {
@@ -62,21 +58,6 @@ std::size_t ours_bytes(const std::vector<ScreenModel>& frames) {
     renderer_invalidate(r);
     std::size_t total = 0;
     for (const ScreenModel& f : frames) total += render(r, f).size();
-    return total;
-}
-
-std::size_t lower_bound_bytes(const std::vector<ScreenModel>& frames) {
-    ScreenModel prev;
-    std::size_t total = 0;
-    for (const ScreenModel& f : frames) {
-        for (std::size_t i = 0; i < f.cells.size(); ++i) {
-            const Cell& a = prev.cells[i];
-            const Cell& b = f.cells[i];
-            bool same = blank(a) && blank(b) ? (a.attr & 0x70) == (b.attr & 0x70) : a == b;
-            if (!same) total += glyph_utf8_len(b.glyph);
-        }
-        prev = f;
-    }
     return total;
 }
 
@@ -97,7 +78,7 @@ std::size_t naive_bytes(const std::vector<ScreenModel>& frames) {
                     total += std::strlen("\x1b[0;30;47m");
                     attr = c.attr;
                 }
-                total += glyph_utf8_len(c.glyph);
+                total += glyph_bytes(c.glyph);
             }
         }
         total += std::strlen("\x1b[23;1H");
@@ -251,6 +232,23 @@ Stats stats(std::vector<double> v) {
     return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)]};
 }
 
+// Times from writing each key until the first bytes of the answer are
+// read back; the renderer writes a screen change in one write.
+Stats round_trips(int master, int keys, const char* cycle) {
+    std::vector<double> samples;
+    const std::size_t period = std::strlen(cycle);
+    for (int i = 0; i < keys; ++i) {
+        const char key = cycle[static_cast<std::size_t>(i) % period];
+        auto t0 = Clock::now();
+        (void)!write(master, &key, 1);
+        pollfd p{master, POLLIN, 0};
+        poll(&p, 1, 5000);
+        samples.push_back(ms_since(t0));
+        drain(master, 2);
+    }
+    return stats(samples);
+}
+
 Stats remedies_latency(int keys) {
     Child c = spawn({program("remedies")}, false);
     std::string seen;
@@ -260,33 +258,17 @@ Stats remedies_latency(int keys) {
     seen.clear();
     read_until(c.master, "Number ?     >>", seen);
     drain(c.master, 50);
-    std::vector<double> samples;
-    for (int i = 0; i < keys; ++i) {
-        const char key = i % 2 == 0 ? 'x' : '\x7f';
-        auto t0 = Clock::now();
-        (void)!write(c.master, &key, 1);
-        pollfd p{c.master, POLLIN, 0};
-        poll(&p, 1, 5000);
-        samples.push_back(ms_since(t0));
-        drain(c.master, 2);
-    }
+    // Typing and erasing one character keeps the entry short.
+    Stats result = round_trips(c.master, keys, "x\x7f");
     finish(c);
-    return stats(samples);
+    return result;
 }
 
 Stats cat_latency(int keys) {
     Child c = spawn({"cat"}, true);
-    std::vector<double> samples;
-    for (int i = 0; i < keys; ++i) {
-        auto t0 = Clock::now();
-        (void)!write(c.master, "x", 1);
-        pollfd p{c.master, POLLIN, 0};
-        poll(&p, 1, 5000);
-        samples.push_back(ms_since(t0));
-        drain(c.master, 2);
-    }
+    Stats result = round_trips(c.master, keys, "x");
     finish(c);
-    return stats(samples);
+    return result;
 }
 
 // Start-up to the complete title screen, and cat printing the same bytes.
@@ -370,7 +352,7 @@ int main() {
     std::printf("%-34s %10s %10s %10s %10s\n", "bytes for a full tour", "ours", "ncurses", "naive", "bound");
     for (auto [name, frames] : {std::pair{"remedies", &remedies_frames}, std::pair{"recap", &recap_frames}}) {
         std::size_t o = ours_bytes(*frames), n = ncurses_bytes(*frames), v = naive_bytes(*frames),
-                    b = lower_bound_bytes(*frames);
+                    b = changed_cell_bytes(*frames);
         std::printf("%-34s %10zu %10zu %10zu %10zu\n", name, o, n, v, b);
         std::printf("%-34s %10.3f %10.3f %10.3f %10.3f\n", "  ratio to ncurses", double(o) / double(n), 1.0,
                     double(v) / double(n), double(b) / double(n));

@@ -5,33 +5,11 @@
 
 #include <cstring>
 
-#include "cp437.h"
+#include "screen_cost.h"
 #include "renderer.h"
 #include "tour.h"
 
 namespace {
-
-bool blank(const Cell& c) { return c.glyph == ' ' || c.glyph == 0; }
-
-std::size_t glyph_len(std::uint8_t g) {
-    char buf[4];
-    return g >= 0x20 && g < 0x7F ? 1 : encode_utf8(cp437_unicode[g], buf);
-}
-
-// The UTF-8 bytes of every cell that changes from one screen to the next.
-std::size_t changed_cell_bytes(const std::vector<ScreenModel>& frames) {
-    ScreenModel prev;
-    std::size_t total = 0;
-    for (const ScreenModel& f : frames) {
-        for (std::size_t i = 0; i < f.cells.size(); ++i) {
-            const Cell& a = prev.cells[i];
-            const Cell& b = f.cells[i];
-            if (blank(a) && blank(b) ? (a.attr & 0x70) != (b.attr & 0x70) : a != b) total += glyph_len(b.glyph);
-        }
-        prev = f;
-    }
-    return total;
-}
 
 // Clearing and redrawing every screen, as a renderer without a diff would.
 std::size_t full_redraw_bytes(const std::vector<ScreenModel>& frames) {
@@ -39,7 +17,7 @@ std::size_t full_redraw_bytes(const std::vector<ScreenModel>& frames) {
     for (const ScreenModel& f : frames) {
         total += 7;  // home and clear
         for (const Cell& c : f.cells)
-            if (!blank(c)) total += glyph_len(c.glyph);
+            if (c.glyph != ' ' && c.glyph != 0) total += glyph_bytes(c.glyph);
     }
     return total;
 }
