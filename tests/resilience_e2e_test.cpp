@@ -115,7 +115,7 @@ TEST(ResilienceE2E, SuspendAndResumeAtAWait) {
         ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.row(1).find('$') != std::string::npos; }))
             << t.screen().dump();
         t.send_text("stty -g > " + dir.file("before") + "; sh -c 'echo $$ > " + dir.file("pid") + "; exec " +
-                    program_path("remedies") + "'");
+                    program_path("remedies") + "'; stty -g > " + dir.file("after") + "; touch " + dir.file("done"));
         t.send_keys({"Enter"});
         e2e::pass_title(t);
         e2e::wait_menu(t);
@@ -139,6 +139,18 @@ TEST(ResilienceE2E, SuspendAndResumeAtAWait) {
             << t.screen().dump();
         t.send_keys({"Enter"});
         ASSERT_TRUE(t.wait_for_text("PRESS ANY KEY TO")) << "the same wait went on\n" << t.screen().dump();
+        // Through the section's pages back to the menu, and quit.
+        for (TermScreen page = t.screen(); !e2e::menu_waiting(page); page = t.screen()) {
+            t.send_keys({"Space"});
+            ASSERT_TRUE(t.wait_for([&](const TermScreen& s) {
+                return e2e::menu_waiting(s) ||
+                       (s.row(1) != page.row(1) && s.row(22).find("PRESS ANY KEY TO") != std::string::npos);
+            })) << t.screen().dump();
+        }
+        t.send_text("q");
+        t.send_keys({"Enter"});
+        ASSERT_TRUE(wait_done(t, dir)) << t.screen().dump();
+        EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after")));
     }
 }
 
