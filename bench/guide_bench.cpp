@@ -52,9 +52,9 @@ TerminalCaps xterm_caps() {
 
 bool blank(const Cell& c) { return c.glyph == ' ' || c.glyph == 0; }
 
-std::size_t ours_bytes(const std::vector<ScreenModel>& frames) {
+std::size_t ours_bytes(const std::vector<ScreenModel>& frames, TerminalCaps caps = xterm_caps()) {
     static Renderer r;
-    r.caps = xterm_caps();
+    r.caps = caps;
     renderer_invalidate(r);
     std::size_t total = 0;
     for (const ScreenModel& f : frames) total += render(r, f).size();
@@ -356,6 +356,8 @@ int main() {
         std::printf("%-34s %10zu %10zu %10zu %10zu\n", name, o, n, v, b);
         std::printf("%-34s %10.3f %10.3f %10.3f %10.3f\n", "  ratio to ncurses", double(o) / double(n), 1.0,
                     double(v) / double(n), double(b) / double(n));
+        std::size_t plain = ours_bytes(*frames, TerminalCaps{});
+        std::printf("%-34s %10zu %10.3f\n", "  ours without repeat sequence", plain, double(plain) / double(n));
     }
     RealTour rt = real_tour("remedies", remedies_tour_keys());
     RealTour ct = real_tour("recap", "     ");
