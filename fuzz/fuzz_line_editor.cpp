@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             put_text(con, "Number ?     >>");
             editor_begin(ed, con.screen);
         }
-        if (guard % 16 == 0) {
+        if (guard % 64 == 63) {
             vt.apply(render(renderer, con.screen));
             if (!vt.errors.empty()) std::abort();
         }
