@@ -1,6 +1,7 @@
-// The STANDARD MEDICAL pages: every page drawn on the model and checked at its
-// key wait against the rows and columns it must occupy, then the structure of
-// the numbered entries, the food table and the three food lists.
+// The STANDARD MEDICAL pages: every page drawn on the model, after the pages
+// before it, and checked at its key wait against the rows and columns it must
+// occupy; then the structure of the numbered entries, the food table and the
+// three food lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,22 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "chapter_screens.h"
+#include "page_layout.h"
 #include "prompts.h"
-#include "scripted_io.h"
 #include "screen_text.h"
 #include "section_pages.h"
 
 namespace {
 
-constexpr std::uint8_t double_horizontal = 205;
-
-// The screen of one page while it waits for its key.
-ScreenModel drawn(int number) {
-    ScriptedConsole sc({text_key(' ')});
-    show_page(sc.con, standard_medical_pages[static_cast<std::size_t>(number - 1)]);
-    return sc.io.waits.at(0);
-}
+ScreenModel drawn(int number) { return drawn_page(standard_medical_pages, number); }
 
 bool blank(const ScreenModel& s, int row, int from, int to) {
     return cell_range(s, row, from, to).find_first_not_of(' ') == std::string::npos;
@@ -32,125 +25,57 @@ bool blank(const ScreenModel& s, int row, int from, int to) {
 
 char at(const ScreenModel& s, int row, int col) { return static_cast<char>(s.at(row, col).glyph); }
 
-struct CataloguePage {
-    int number;
-    const char* heading;  // nullptr: none, body at row 3
-    int heading_row;
-    int heading_col;
-    int first_text_row;
-    int last_text_row;
-    std::vector<int> empty_rows;
-    int widest;
-    std::string_view prompt;
-};
-
 const CataloguePage catalogue[] = {
-    {1, nullptr, 0, 0, 3, 19, {6, 10}, 70, continue_prompt},
-    {2, nullptr, 0, 0, 3, 19, {12, 18}, 68, continue_prompt},
-    {3, nullptr, 0, 0, 3, 19, {7, 9, 14, 17}, 65, continue_prompt},
-    {4, "DRUGS", 3, 34, 5, 19, {4, 7, 13, 17}, 68, continue_prompt},
-    {5, nullptr, 0, 0, 3, 19, {6, 10, 14, 17}, 69, continue_prompt},
-    {6, nullptr, 0, 0, 3, 18, {6, 13, 19}, 69, continue_prompt},
-    {7, nullptr, 0, 0, 3, 17, {10, 13}, 68, continue_prompt},
-    {8, nullptr, 0, 0, 3, 19, {5, 9, 13, 16, 18}, 66, continue_prompt},
-    {9, nullptr, 0, 0, 3, 19, {4, 7, 12, 14, 16, 18}, 60, continue_prompt},
-    {10, nullptr, 0, 0, 3, 17, {4, 6, 12}, 68, continue_prompt},
-    {11, "MIGRAINE CAUSING FOODS:", 2, 25, 4, 19, {3, 18}, 50, continue_prompt},
-    {12, nullptr, 0, 0, 3, 18, {5, 12}, 68, continue_prompt},
-    {13, nullptr, 0, 0, 3, 19, {5, 9, 13, 17}, 69, continue_prompt},
-    {14, nullptr, 0, 0, 3, 17, {7, 10, 15}, 65, continue_prompt},
-    {15, nullptr, 0, 0, 3, 18, {5}, 69, continue_prompt},
-    {16, nullptr, 0, 0, 3, 18, {5, 17}, 67, continue_prompt},
-    {17, nullptr, 0, 0, 3, 19, {5, 16}, 68, continue_prompt},
-    {18, nullptr, 0, 0, 3, 19, {9, 16}, 69, continue_prompt},
-    {19, nullptr, 0, 0, 3, 19, {6, 12, 16}, 71, return_prompt},
+    {1, nullptr, 0, 0, 3, 3, 19, {6, 10}, 70, continue_prompt},
+    {2, nullptr, 0, 0, 3, 3, 19, {12, 18}, 68, continue_prompt},
+    {3, nullptr, 0, 0, 3, 3, 19, {7, 9, 14, 17}, 65, continue_prompt},
+    {4, "DRUGS", 3, 34, 3, 5, 19, {4, 7, 13, 17}, 68, continue_prompt},
+    {5, nullptr, 0, 0, 3, 3, 19, {6, 10, 14, 17}, 69, continue_prompt},
+    {6, nullptr, 0, 0, 3, 3, 18, {6, 13, 19}, 69, continue_prompt},
+    {7, nullptr, 0, 0, 3, 3, 17, {10, 13}, 68, continue_prompt},
+    {8, nullptr, 0, 0, 3, 3, 19, {5, 9, 13, 16, 18}, 66, continue_prompt},
+    {9, nullptr, 0, 0, 3, 3, 19, {4, 7, 12, 14, 16, 18}, 60, continue_prompt},
+    {10, nullptr, 0, 0, 3, 3, 17, {4, 6, 12}, 68, continue_prompt},
+    {11, "MIGRAINE CAUSING FOODS:", 2, 25, 3, 4, 19, {3, 18}, 50, continue_prompt},
+    {12, nullptr, 0, 0, 3, 3, 18, {5, 12}, 68, continue_prompt},
+    {13, nullptr, 0, 0, 3, 3, 19, {5, 9, 13, 17}, 69, continue_prompt},
+    {14, nullptr, 0, 0, 3, 3, 17, {7, 10, 15}, 65, continue_prompt},
+    {15, nullptr, 0, 0, 3, 3, 18, {5}, 69, continue_prompt},
+    {16, nullptr, 0, 0, 3, 3, 18, {5, 17}, 67, continue_prompt},
+    {17, nullptr, 0, 0, 3, 3, 19, {5, 16}, 68, continue_prompt},
+    {18, nullptr, 0, 0, 3, 3, 19, {9, 16}, 69, continue_prompt},
+    {19, nullptr, 0, 0, 3, 3, 19, {6, 12, 16}, 71, return_prompt},
 };
 
 TEST(StandardMedicalPages, NineteenPagesNumberedInOrderWithTheirPrompts) {
     ASSERT_EQ(standard_medical_pages.size(), 19u);
-    for (std::size_t i = 0; i < standard_medical_pages.size(); ++i) {
-        const Page& page = standard_medical_pages[i];
-        EXPECT_EQ(page.number, static_cast<int>(i) + 1);
-        EXPECT_EQ(page.prompt, i + 1 < 19 ? continue_prompt : return_prompt) << "page " << i + 1;
-    }
+    EXPECT_TRUE(numbered_in_order(standard_medical_pages, return_prompt));
 }
 
 TEST(StandardMedicalPages, BodyTextIsPrintableAsciiWithoutEmphasisAndEndsByRow19) {
     for (const Page& page : standard_medical_pages) {
-        const int first_row = page.heading ? page.heading->row + 1 : 3;
-        EXPECT_LE(first_row + static_cast<int>(page.lines.size()) - 1, 19) << "page " << page.number;
-        for (const PageLine& line : page.lines) {
-            for (const TextRun& run : line.run_list()) {
-                EXPECT_FALSE(run.emphasis) << "page " << page.number;
-                for (char c : run.text) EXPECT_TRUE(c >= 32 && c <= 126) << "page " << page.number;
-            }
-        }
+        EXPECT_LE(last_body_row(page), 19) << "page " << page.number;
+        EXPECT_TRUE(runs_are_printable_text(page));
+        EXPECT_TRUE(no_run_emphasised(page));
     }
 }
-
-void PrintTo(const CataloguePage& page, std::ostream* os) { *os << "page " << page.number; }
 
 class StandardMedicalCatalogue : public ::testing::TestWithParam<CataloguePage> {};
 
 TEST_P(StandardMedicalCatalogue, PageOccupiesExactlyItsCatalogueRows) {
     const CataloguePage& want = GetParam();
+    const Page& page = standard_medical_pages[static_cast<std::size_t>(want.number - 1)];
+    EXPECT_TRUE(record_as_catalogued(page, want));
     const ScreenModel s = drawn(want.number);
+    EXPECT_TRUE(screen_as_catalogued(s, want));
+    EXPECT_TRUE(in_normal_colours(s, want.number));
 
-    // Label in the header rule; a two-digit label pushes the rule on to column 42.
-    const std::string label = " PAGE " + std::to_string(want.number) + " ";
-    const int label_end = 32 + static_cast<int>(label.size());
-    EXPECT_EQ(cell_range(s, 1, 33, label_end), label);
-    for (int col = 1; col <= 70; ++col) {
-        if (col >= 33 && col <= label_end) continue;
-        EXPECT_EQ(s.at(1, col).glyph, double_horizontal) << "row 1 col " << col;
-    }
-
-    // Prompt in the footer box; nothing of the body below row 19.
-    EXPECT_EQ(cell_range(s, 22, 5, 4 + static_cast<int>(want.prompt.size())), want.prompt);
-    for (int row = 20; row <= 23; ++row) EXPECT_TRUE(blank(s, row, 71, 80)) << "row " << row;
-    EXPECT_EQ(row_trimmed(s, 24), "");
-    EXPECT_EQ(row_trimmed(s, 25), "");
-
-    if (want.heading) {
-        const std::string heading = want.heading;
-        EXPECT_EQ(row_trimmed(s, want.heading_row), std::string(want.heading_col - 1, ' ') + heading);
-    }
-
-    int widest = 0;
+    // Only page 19 row 8 reaches column 71.
     for (int row = 2; row <= 19; ++row) {
-        if (want.heading && row == want.heading_row) continue;
-        const bool in_range = row >= want.first_text_row && row <= want.last_text_row;
-        const bool empty = std::find(want.empty_rows.begin(), want.empty_rows.end(), row) !=
-                           want.empty_rows.end();
-        EXPECT_EQ(last_column(s, row) > 0, in_range && !empty)
-            << "row " << row << ": " << row_trimmed(s, row);
-        widest = std::max(widest, last_column(s, row));
-        // Only page 19 row 8 reaches column 71.
         if (!(want.number == 19 && row == 8)) {
             EXPECT_LE(last_column(s, row), 70) << "row " << row;
         }
-        for (int col = 1; col <= 80; ++col) {
-            const Cell& cell = s.at(row, col);
-            EXPECT_TRUE(cell.glyph >= 32 && cell.glyph <= 126) << "row " << row << " col " << col;
-            EXPECT_EQ(cell.attr, normal_attr) << "row " << row << " col " << col;
-        }
     }
-    EXPECT_EQ(widest, want.widest);
-
-    // The empty rows come from empty lines of the body, the trailing one of
-    // page 6 included, and the body ends on the last of its rows.
-    const Page& page = standard_medical_pages[static_cast<std::size_t>(want.number - 1)];
-    ASSERT_EQ(page.heading.has_value(), want.heading != nullptr);
-    if (!page.heading) {
-        EXPECT_EQ(page.body_row, 3);
-    }
-    const int first_row = want.heading ? want.heading_row + 1 : 3;
-    std::vector<int> empty_lines;
-    for (std::size_t i = 0; i < page.lines.size(); ++i)
-        if (page.lines[i].run_count == 0) empty_lines.push_back(first_row + static_cast<int>(i));
-    EXPECT_EQ(empty_lines, want.empty_rows);
-    EXPECT_EQ(first_row + static_cast<int>(page.lines.size()) - 1,
-              std::max(want.last_text_row, want.empty_rows.back()));
     if (want.number == 19) {
         EXPECT_EQ(last_column(s, 8), 71);
     }

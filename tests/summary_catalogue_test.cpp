@@ -1,6 +1,7 @@
-// The summary pages: each page drawn on the model and checked at its key wait
-// against the rows it must occupy, the openings of the fourteen entries, the
-// widest line and the frame around it; then the page records themselves.
+// The summary pages: each page drawn on the model, after the pages before it,
+// and checked at its key wait against the rows it must occupy, the openings of
+// the fourteen entries, the widest line and the frame around it; then the page
+// records themselves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,93 +9,70 @@
 #include <string>
 #include <vector>
 
-#include "chapter_screens.h"
+#include "page_layout.h"
 #include "prompts.h"
-#include "scripted_io.h"
 #include "screen_text.h"
 #include "summary_pages.h"
 
 namespace {
 
-constexpr std::uint8_t double_horizontal = 205;
-
-// The screen of one page while it waits for its key.
-ScreenModel drawn(int number) {
-    ScriptedConsole sc({text_key(' ')});
-    show_page(sc.con, summary_pages[static_cast<std::size_t>(number - 1)]);
-    return sc.io.waits.at(0);
-}
+ScreenModel drawn(int number) { return drawn_page(summary_pages, number); }
 
 struct Entry {
     int row;
     const char* opening;  // exact, trailing spaces included
 };
 
+// The empty rows are those left blank by empty lines between texts; a last
+// empty line may stand on row 20, under the footer rule.
 struct SummaryPage {
-    int number;
-    int last_text_row;
-    std::vector<int> blank_rows;  // rows left blank by empty lines between texts
-    int body_end_row;             // row of the body's last line, blank or not
-    int widest;
-    std::string_view prompt;
+    CataloguePage page;
+    int body_end_row;  // row of the body's last line, blank or not
     std::vector<Entry> entries;
 };
 
 const SummaryPage catalogue[] = {
-    {1, 19, {5, 10, 16, 18}, 19, 70, continue_prompt,
+    {{1, nullptr, 0, 0, 3, 3, 19, {5, 10, 16, 18}, 70, continue_prompt}, 19,
      {{6, "1.  ACUPUNCTURE.  "},
       {11, "2.  ALEXANDER TECHNIQUE.  "},
       {17, "3.  ASTROLOGY.  "},
       {19, "4.  CHIROPRACTIC.  "}}},
-    {2, 19, {7, 10, 12, 15}, 19, 71, continue_prompt,
+    {{2, nullptr, 0, 0, 3, 3, 19, {7, 10, 12, 15}, 71, continue_prompt}, 19,
      {{8, "5.  ELECTROCONVULSIVE THERAPY. "},
       {11, "6.  FAITH HEALING.  "},
       {13, "7.  HEALTH TONICS.  "},
       {16, "8.  HERBAL MEDICINES.  "}}},
-    {3, 19, {5, 9, 13, 16}, 20, 68, continue_prompt,
+    {{3, nullptr, 0, 0, 3, 3, 19, {5, 9, 13, 16}, 68, continue_prompt}, 20,
      {{3, "9. HOMEOPATHIC MEDICINE.  "},
       {6, "10. HYPNOSIS.  "},
       {10, "11. INDIRECT HYPNOTIC.  "},
       {14, "12.  KAI'MEN.  "},
       {17, "13.  STANDARD MEDICINE.  "}}},
-    {4, 14, {7, 11}, 14, 68, end_of_chapter_prompt, {{3, "14.  VITAMINS.  "}}},
+    {{4, nullptr, 0, 0, 3, 3, 14, {7, 11}, 68, end_of_chapter_prompt}, 14, {{3, "14.  VITAMINS.  "}}},
 };
 
-void PrintTo(const SummaryPage& page, std::ostream* os) { *os << "page " << page.number; }
+void PrintTo(const SummaryPage& want, std::ostream* os) { *os << "page " << want.page.number; }
 
 class SummaryCatalogue : public ::testing::TestWithParam<SummaryPage> {};
 
 TEST_P(SummaryCatalogue, PageDrawsOnItsRowsInsideTheFrame) {
     const SummaryPage& want = GetParam();
-    const ScreenModel s = drawn(want.number);
-
-    const std::string label = " PAGE " + std::to_string(want.number) + " ";
-    EXPECT_EQ(cell_range(s, 1, 33, 40), label);
-    for (int col = 1; col <= 70; ++col) {
-        if (col >= 33 && col <= 40) continue;
-        EXPECT_EQ(s.at(1, col).glyph, double_horizontal) << "row 1 col " << col;
-    }
+    const ScreenModel s = drawn(want.page.number);
 
     // Row 2 is left free, the body fills rows 3 to its last text row, and the
-    // rows after it down to 19 stay empty.
-    int widest = 0;
+    // rows after it down to 19 stay empty; the footer is whole, page 3's
+    // trailing blank line on row 20 included.
+    EXPECT_TRUE(screen_as_catalogued(s, want.page));
+    EXPECT_TRUE(in_normal_colours(s, want.page.number));
+
+    // Every text row starts in column 1, and no quote stands anywhere.
     for (int row = 2; row <= 19; ++row) {
-        const bool blank = std::find(want.blank_rows.begin(), want.blank_rows.end(), row) !=
-                           want.blank_rows.end();
-        const bool text = row >= 3 && row <= want.last_text_row && !blank;
-        EXPECT_EQ(last_column(s, row) > 0, text) << "row " << row << ": " << row_trimmed(s, row);
-        if (text) {
+        if (last_column(s, row) > 0) {
             EXPECT_EQ(first_column(s, row), 1) << "row " << row;
         }
-        widest = std::max(widest, last_column(s, row));
-        for (int col = 1; col <= 80; ++col) {
-            const Cell& cell = s.at(row, col);
-            EXPECT_TRUE(cell.glyph >= 32 && cell.glyph <= 126) << "row " << row << " col " << col;
-            EXPECT_NE(cell.glyph, '"') << "row " << row << " col " << col;
-            EXPECT_EQ(cell.attr, normal_attr) << "row " << row << " col " << col;
-        }
+        EXPECT_EQ(row_text(s, row).find('"'), std::string::npos)
+            << "row " << row << ": " << row_trimmed(s, row);
     }
-    EXPECT_EQ(widest, want.widest);
 
     // Each entry opens its row with its exact opening and the prose follows at
     // once; no other row starts with a number, so a paragraph that runs on to
@@ -112,62 +90,35 @@ TEST_P(SummaryCatalogue, PageDrawsOnItsRowsInsideTheFrame) {
         EXPECT_EQ(text.substr(0, opening.size()), opening) << "row " << row;
         EXPECT_NE(text[opening.size()], ' ') << "row " << row << ": " << text;
     }
-
-    // The footer: the full rule on row 20 (page 3's trailing blank line lands
-    // there and leaves it whole), the box, the prompt and the cursor below it.
-    for (int col = 1; col <= 70; ++col) EXPECT_EQ(s.at(20, col).glyph, double_horizontal) << "col " << col;
-    for (int row = 20; row <= 23; ++row) {
-        EXPECT_EQ(cell_range(s, row, 71, 80), std::string(10, ' ')) << "row " << row;
-    }
-    EXPECT_EQ(cell_range(s, 22, 5, 4 + static_cast<int>(want.prompt.size())), want.prompt);
-    EXPECT_EQ(last_column(s, 22), 70);
-    EXPECT_EQ(row_trimmed(s, 24), "");
-    EXPECT_EQ(row_trimmed(s, 25), "");
-    EXPECT_EQ(s.row, 23);
-    EXPECT_EQ(s.col, 1);
 }
 
 TEST_P(SummaryCatalogue, RecordHasNoHeadingAndOnePlainRunPerLine) {
     const SummaryPage& want = GetParam();
-    const Page& page = summary_pages[static_cast<std::size_t>(want.number - 1)];
-    EXPECT_EQ(page.number, want.number);
-    EXPECT_FALSE(page.heading.has_value());
-    EXPECT_EQ(page.body_row, 3);
-    EXPECT_EQ(page.prompt, want.prompt);
+    const Page& page = summary_pages[static_cast<std::size_t>(want.page.number - 1)];
 
     // The body's lines end on their stated row; a line on row 20 writes nothing.
-    EXPECT_EQ(2 + static_cast<int>(page.lines.size()), want.body_end_row);
+    EXPECT_TRUE(record_as_catalogued(page, want.page, want.body_end_row));
+    EXPECT_TRUE(no_line_tabbed(page));
+    EXPECT_TRUE(no_run_emphasised(page));
     for (std::size_t i = 0; i < page.lines.size(); ++i) {
         const PageLine& line = page.lines[i];
         const int row = 3 + static_cast<int>(i);
-        EXPECT_EQ(line.tab_column, 0) << "row " << row;
         EXPECT_LE(line.run_count, 1) << "row " << row;
-        if (row >= 20) {
-            EXPECT_EQ(line.run_count, 0) << "row " << row;
-        }
         for (const TextRun& run : line.run_list()) {
-            EXPECT_FALSE(run.emphasis) << "row " << row;
-            EXPECT_FALSE(run.text.empty()) << "row " << row << ": a blank row has no runs";
             EXPECT_LE(run.text.size(), 71u) << "row " << row;
-            for (char c : run.text) {
-                EXPECT_TRUE(c >= 32 && c <= 126) << "row " << row;
-                EXPECT_NE(c, '"') << "row " << row;
-            }
+            EXPECT_EQ(run.text.find('"'), std::string_view::npos) << "row " << row;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SummaryCatalogue, ::testing::ValuesIn(catalogue),
                          [](const ::testing::TestParamInfo<SummaryPage>& param_info) {
-                             return "Page" + std::to_string(param_info.param.number);
+                             return "Page" + std::to_string(param_info.param.page.number);
                          });
 
 TEST(SummaryPages, FourPagesWithTheEndOfChapterPromptLast) {
     ASSERT_EQ(summary_pages.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(summary_pages[i].number, static_cast<int>(i) + 1);
-        EXPECT_EQ(summary_pages[i].prompt, i < 3 ? continue_prompt : end_of_chapter_prompt);
-    }
+    EXPECT_TRUE(numbered_in_order(summary_pages, end_of_chapter_prompt));
 }
 
 TEST(SummaryPages, SpecialRowsOfTheLayout) {

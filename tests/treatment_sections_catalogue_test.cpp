@@ -5,152 +5,76 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "chapter_screens.h"
+#include "page_layout.h"
 #include "prompts.h"
 #include "screen_text.h"
-#include "scripted_io.h"
 #include "section_pages.h"
 
 namespace {
 
-constexpr std::uint8_t double_horizontal = 205;
-
 struct Section {
     const char* name;
-    const std::span<const Page>* pages;
+    const std::span<const Page>& pages;
     std::size_t count;
 };
 
-const Section hypnosis{"Hypnosis", &hypnosis_pages, 4};
-const Section indirect{"IndirectHypnotic", &indirect_hypnotic_pages, 2};
-const Section kai_men{"KaiMen", &kai_men_pages, 1};
-const Section vitamins{"Vitamins", &vitamin_pages, 4};
+const Section hypnosis{"Hypnosis", hypnosis_pages, 4};
+const Section indirect{"IndirectHypnotic", indirect_hypnotic_pages, 2};
+const Section kai_men{"KaiMen", kai_men_pages, 1};
+const Section vitamins{"Vitamins", vitamin_pages, 4};
 
-// The screen of page `number` while it waits for its key, drawn after the
-// pages before it in the same console, as the section runner shows them.
-ScreenModel drawn(const Section& section, int number) {
-    ScriptedConsole sc(std::vector<Key>(static_cast<std::size_t>(number), text_key(' ')));
-    for (int k = 1; k <= number; ++k) show_page(sc.con, (*section.pages)[static_cast<std::size_t>(k - 1)]);
-    return sc.io.waits.at(static_cast<std::size_t>(number - 1));
-}
+ScreenModel drawn(const Section& section, int number) { return drawn_page(section.pages, number); }
 
-std::string repeated(std::uint8_t glyph, int n) {
-    return std::string(static_cast<std::size_t>(n), static_cast<char>(glyph));
-}
-
-struct CataloguePage {
+struct TreatmentPage {
     const Section* section;
-    int number;
-    const char* heading;  // nullptr: none
-    int heading_row;
-    int heading_col;
-    int body_row;  // without a heading: 3 positioned, 2 straight after the header
-    int first_text_row;
-    int last_text_row;
-    std::vector<int> empty_rows;
-    int widest;
-    std::string_view prompt;
+    CataloguePage page;
 };
 
-const CataloguePage catalogue[] = {
-    {&hypnosis, 1, "HYPNOSIS CURE", 3, 31, 3, 5, 19, {4, 9, 17}, 70, continue_prompt},
-    {&hypnosis, 2, nullptr, 0, 0, 3, 3, 19, {6, 9}, 67, continue_prompt},
-    {&hypnosis, 3, nullptr, 0, 0, 3, 3, 18, {9, 13, 17, 19}, 69, continue_prompt},
-    {&hypnosis, 4, nullptr, 0, 0, 2, 2, 19, {7, 16}, 68, return_prompt},
-    {&indirect, 1, "INDIRECT HYPNOTIC CURE", 3, 26, 3, 5, 19, {4, 8, 15}, 66, continue_prompt},
-    {&indirect, 2, nullptr, 0, 0, 3, 3, 19, {6, 11, 14}, 69, return_prompt},
-    {&kai_men, 1, "K'AI MEN (Chinese Yoga) CURE", 3, 23, 3, 5, 19, {4, 12, 16}, 71, return_prompt},
-    {&vitamins, 1, "VITAMIN CURES", 3, 31, 3, 6, 19, {4, 5, 11, 16}, 66, continue_prompt},
-    {&vitamins, 2, nullptr, 0, 0, 3, 3, 19, {4, 11, 15}, 67, continue_prompt},
-    {&vitamins, 3, nullptr, 0, 0, 3, 3, 19, {11, 17}, 65, continue_prompt},
-    {&vitamins, 4, nullptr, 0, 0, 3, 3, 16, {4, 8}, 67, return_prompt},
+const TreatmentPage catalogue[] = {
+    {&hypnosis, {1, "HYPNOSIS CURE", 3, 31, 3, 5, 19, {4, 9, 17}, 70, continue_prompt}},
+    {&hypnosis, {2, nullptr, 0, 0, 3, 3, 19, {6, 9}, 67, continue_prompt}},
+    {&hypnosis, {3, nullptr, 0, 0, 3, 3, 18, {9, 13, 17, 19}, 69, continue_prompt}},
+    {&hypnosis, {4, nullptr, 0, 0, 2, 2, 19, {7, 16}, 68, return_prompt}},
+    {&indirect, {1, "INDIRECT HYPNOTIC CURE", 3, 26, 3, 5, 19, {4, 8, 15}, 66, continue_prompt}},
+    {&indirect, {2, nullptr, 0, 0, 3, 3, 19, {6, 11, 14}, 69, return_prompt}},
+    {&kai_men, {1, "K'AI MEN (Chinese Yoga) CURE", 3, 23, 3, 5, 19, {4, 12, 16}, 71, return_prompt}},
+    {&vitamins, {1, "VITAMIN CURES", 3, 31, 3, 6, 19, {4, 5, 11, 16}, 66, continue_prompt}},
+    {&vitamins, {2, nullptr, 0, 0, 3, 3, 19, {4, 11, 15}, 67, continue_prompt}},
+    {&vitamins, {3, nullptr, 0, 0, 3, 3, 19, {11, 17}, 65, continue_prompt}},
+    {&vitamins, {4, nullptr, 0, 0, 3, 3, 16, {4, 8}, 67, return_prompt}},
 };
 
-void PrintTo(const CataloguePage& page, std::ostream* os) {
-    *os << page.section->name << " page " << page.number;
+void PrintTo(const TreatmentPage& want, std::ostream* os) {
+    *os << want.section->name << " page " << want.page.number;
 }
 
-class TreatmentSectionCatalogue : public ::testing::TestWithParam<CataloguePage> {};
+class TreatmentSectionCatalogue : public ::testing::TestWithParam<TreatmentPage> {};
 
 TEST_P(TreatmentSectionCatalogue, PageOccupiesExactlyItsCatalogueRows) {
-    const CataloguePage& want = GetParam();
-    const std::span<const Page> list = *want.section->pages;
+    const TreatmentPage& want = GetParam();
+    const std::span<const Page> list = want.section->pages;
 
-    // Count, numbering and prompt: numbers restart at 1, only the last page returns.
+    // Count, numbering and prompts: numbers restart at 1, only the last page returns.
     ASSERT_EQ(list.size(), want.section->count);
-    const Page& page = list[static_cast<std::size_t>(want.number - 1)];
-    EXPECT_EQ(page.number, want.number);
-    EXPECT_EQ(page.prompt, want.prompt);
-    EXPECT_EQ(want.prompt == return_prompt, static_cast<std::size_t>(want.number) == list.size());
+    EXPECT_TRUE(numbered_in_order(list, return_prompt));
 
-    const ScreenModel s = drawn(*want.section, want.number);
-
-    // Header rule with the label from column 33.
-    const std::string label = " PAGE " + std::to_string(want.number) + " ";
-    EXPECT_EQ(row_trimmed(s, 1), repeated(double_horizontal, 32) + label + repeated(double_horizontal, 30));
-
-    // The footer rows hold the rule and the box with the prompt and nothing else.
-    const std::string prompt(want.prompt);
-    EXPECT_EQ(row_text(s, 20), repeated(double_horizontal, 70) + std::string(10, ' '));
-    EXPECT_EQ(row_text(s, 21), "\xC9" + repeated(double_horizontal, 68) + "\xBB" + std::string(10, ' '));
-    EXPECT_EQ(row_text(s, 22),
-              "\xBA   " + prompt + std::string(65 - prompt.size(), ' ') + "\xBA" + std::string(10, ' '));
-    EXPECT_EQ(row_text(s, 23), "\xC8" + repeated(double_horizontal, 68) + "\xBC" + std::string(10, ' '));
-    EXPECT_EQ(row_trimmed(s, 24), "");
-    EXPECT_EQ(row_trimmed(s, 25), "");
-
-    // Heading, or the body position.
-    ASSERT_EQ(page.heading.has_value(), want.heading != nullptr);
-    if (want.heading) {
-        EXPECT_EQ(row_trimmed(s, want.heading_row),
-                  std::string(static_cast<std::size_t>(want.heading_col - 1), ' ') + want.heading);
-    } else {
-        EXPECT_EQ(page.body_row, want.body_row);
-    }
-
-    // Text exactly on the stated rows, blank rows exactly where stated, and
-    // nothing elsewhere on rows 2 to 19; printable ASCII only.
-    int widest = 0;
-    for (int row = 2; row <= 19; ++row) {
-        if (want.heading && row == want.heading_row) continue;
-        const bool in_range = row >= want.first_text_row && row <= want.last_text_row;
-        const bool empty =
-            std::find(want.empty_rows.begin(), want.empty_rows.end(), row) != want.empty_rows.end();
-        EXPECT_EQ(last_column(s, row) > 0, in_range && !empty)
-            << "row " << row << ": " << row_trimmed(s, row);
-        widest = std::max(widest, last_column(s, row));
-        for (int col = 1; col <= screen_cols; ++col) {
-            const std::uint8_t glyph = s.at(row, col).glyph;
-            EXPECT_TRUE(glyph >= 32 && glyph <= 126) << "row " << row << " col " << col;
-        }
-    }
-    EXPECT_EQ(widest, want.widest);
-
-    // The stated empty rows come from empty lines of the body (a trailing one
-    // included), and the body ends on the last of its rows, above row 20.
-    const int first_row = want.heading ? want.heading_row + 1 : want.body_row;
-    std::vector<int> empty_lines;
-    for (std::size_t i = 0; i < page.lines.size(); ++i) {
-        if (page.lines[i].run_count == 0) empty_lines.push_back(first_row + static_cast<int>(i));
-        EXPECT_EQ(page.lines[i].tab_column, 0) << "line " << i + 1;
-    }
-    EXPECT_EQ(empty_lines, want.empty_rows);
-    const int last_row = first_row + static_cast<int>(page.lines.size()) - 1;
-    EXPECT_EQ(last_row, std::max(want.last_text_row, want.empty_rows.back()));
-    EXPECT_LE(last_row, 19);
+    // The record and its lines, none of them tabbed; then the screen.
+    const Page& page = list[static_cast<std::size_t>(want.page.number - 1)];
+    EXPECT_TRUE(record_as_catalogued(page, want.page));
+    EXPECT_TRUE(no_line_tabbed(page));
+    EXPECT_TRUE(screen_as_catalogued(drawn(*want.section, want.page.number), want.page));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, TreatmentSectionCatalogue, ::testing::ValuesIn(catalogue),
-                         [](const ::testing::TestParamInfo<CataloguePage>& param_info) {
+                         [](const ::testing::TestParamInfo<TreatmentPage>& param_info) {
                              return std::string(param_info.param.section->name) + "Page" +
-                                    std::to_string(param_info.param.number);
+                                    std::to_string(param_info.param.page.number);
                          });
 
 struct ExactText {
@@ -264,15 +188,9 @@ TEST(TreatmentSectionPages, OnlyCauseOnVitaminsPage2IsEmphasisedAndTheColoursRet
     for (const Section* section : {&hypnosis, &indirect, &kai_men, &vitamins}) {
         for (int number = 1; number <= static_cast<int>(section->count); ++number) {
             if (section == &vitamins && number == 2) continue;
-            const ScreenModel other = drawn(*section, number);
-            for (const Cell& cell : other.cells) {
-                ASSERT_EQ(cell.attr, normal_attr) << section->name << " page " << number;
-            }
-            const Page& page = (*section->pages)[static_cast<std::size_t>(number - 1)];
-            for (const PageLine& l : page.lines) {
-                for (const TextRun& run : l.run_list())
-                    EXPECT_FALSE(run.emphasis) << section->name << " page " << number;
-            }
+            EXPECT_TRUE(in_normal_colours(drawn(*section, number), number)) << section->name;
+            const Page& page = section->pages[static_cast<std::size_t>(number - 1)];
+            EXPECT_TRUE(no_run_emphasised(page)) << section->name;
         }
     }
 }
