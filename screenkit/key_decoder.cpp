@@ -138,15 +138,13 @@ bool lookup(const Sequence& seq, Key& key) {
     return false;
 }
 
-// Parses a sequence starting at buf[0] == ESC. Returns the number of bytes it
+// Parses a sequence starting with ESC [ or ESC O. Returns the number of bytes it
 // takes, or 0 when more bytes are needed. `ok` is false for a sequence that
 // names no key (it is still consumed). `discard` is set when the sequence
 // grew too long and the rest must be dropped up to its final byte.
 std::size_t parse_escape(const std::uint8_t* b, std::size_t n, Sequence& seq, bool& ok, bool& discard) {
     ok = false;
     discard = false;
-    if (n < 2) return 0;
-    if (b[1] != '[' && b[1] != 'O') return 0;  // handled by the caller
     seq.intro = b[1] == '[' ? Intro::Csi : Intro::Ss3;
     std::size_t i = 2;
     if (seq.intro == Intro::Csi && n >= 3 && b[2] == '[') {

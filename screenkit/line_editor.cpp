@@ -72,6 +72,29 @@ void erase_at(LineEditor& ed, ScreenModel& s, int i) {
 
 bool is_space(const LineEditor& ed, int i) { return ed.text[static_cast<std::size_t>(i)] == ' '; }
 
+// Start of the word before the cursor.
+int previous_word(const LineEditor& ed) {
+    int p = ed.pos;
+    while (p > 0 && is_space(ed, p - 1)) --p;
+    while (p > 0 && !is_space(ed, p - 1)) --p;
+    return p;
+}
+
+// Start of the word after the cursor.
+int next_word(const LineEditor& ed) {
+    int p = ed.pos;
+    while (p < ed.len && !is_space(ed, p)) ++p;
+    while (p < ed.len && is_space(ed, p)) ++p;
+    return p;
+}
+
+// The movement keys end insert mode.
+void move_cursor(LineEditor& ed, ScreenModel& s, int pos) {
+    ed.insert = false;
+    ed.pos = pos;
+    place_cursor(ed, s);
+}
+
 }  // namespace
 
 void editor_begin(LineEditor& ed, ScreenModel& s) {
@@ -109,25 +132,22 @@ EditResult editor_key(LineEditor& ed, Console& con, const Key& key) {
             ed.insert = !ed.insert;
             break;
         case KeyCode::Left:
+            move_cursor(ed, s, std::max(ed.pos - 1, 0));
+            break;
         case KeyCode::Right:
+            move_cursor(ed, s, std::min(ed.pos + 1, ed.len));
+            break;
         case KeyCode::Home:
+            move_cursor(ed, s, 0);
+            break;
         case KeyCode::End:
+            move_cursor(ed, s, ed.len);
+            break;
         case KeyCode::CtrlLeft:
+            move_cursor(ed, s, previous_word(ed));
+            break;
         case KeyCode::CtrlRight:
-            ed.insert = false;
-            if (key.code == KeyCode::Left && ed.pos > 0) --ed.pos;
-            if (key.code == KeyCode::Right && ed.pos < ed.len) ++ed.pos;
-            if (key.code == KeyCode::Home) ed.pos = 0;
-            if (key.code == KeyCode::End) ed.pos = ed.len;
-            if (key.code == KeyCode::CtrlLeft) {
-                while (ed.pos > 0 && is_space(ed, ed.pos - 1)) --ed.pos;
-                while (ed.pos > 0 && !is_space(ed, ed.pos - 1)) --ed.pos;
-            }
-            if (key.code == KeyCode::CtrlRight) {
-                while (ed.pos < ed.len && !is_space(ed, ed.pos)) ++ed.pos;
-                while (ed.pos < ed.len && is_space(ed, ed.pos)) ++ed.pos;
-            }
-            place_cursor(ed, s);
+            move_cursor(ed, s, next_word(ed));
             break;
         case KeyCode::CtrlEnd:
             ed.insert = false;

@@ -4,31 +4,8 @@
 #include "renderer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "cp437.h"
-
-// ---- output buffer ----------------------------------------------------------
-
-void OutBuffer::add(std::string_view s) {
-    std::size_t n = std::min(s.size(), data.size() - len);
-    std::memcpy(data.data() + len, s.data(), n);
-    len += n;
-}
-
-void OutBuffer::add(char c) {
-    if (len < data.size()) data[len++] = c;
-}
-
-void OutBuffer::add_number(int n) {
-    char digits[12];
-    int k = 0;
-    do {
-        digits[k++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    while (k > 0) add(digits[--k]);
-}
 
 namespace {
 
@@ -38,7 +15,8 @@ constexpr int ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 int index_of(int row, int col) { return (row - 1) * screen_cols + (col - 1); }
 
-int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+// Length of ESC [ n X, where a count of 1 is left out.
+std::size_t csi_length(int n) { return n == 1 ? 3 : n >= 100 ? 6 : n >= 10 ? 5 : 4; }
 
 bool is_blank(const Cell& c) { return c.glyph == ' ' || c.glyph == 0; }
 
@@ -52,31 +30,39 @@ bool default_blank(const Cell& c) { return is_blank(c) && (c.attr & 0x70) == 0; 
 
 // ---- glyphs -------------------------------------------------------------------
 
-// Bytes of a glyph as the terminal gets it; sets *line_set to the
-// character set it needs (-1 when any will do).
-std::size_t glyph_bytes(const TerminalCaps& caps, std::uint8_t g, char* out, int* line_set) {
-    *line_set = -1;
+// A glyph as the terminal gets it, and the character set it needs.
+struct Glyph {
+    char bytes[4];
+    std::size_t len;
+    int line_set;  // -1 when any set will do
+
+    std::string_view view() const { return {bytes, len}; }
+};
+
+Glyph encode(const TerminalCaps& caps, std::uint8_t g) {
+    Glyph out{{}, 1, -1};
     if (g == 0) g = ' ';
     if (caps.utf8) {
         if (g >= 0x20 && g < 0x7F) {
-            out[0] = static_cast<char>(g);
-            return 1;
+            out.bytes[0] = static_cast<char>(g);
+        } else {
+            out.len = encode_utf8(cp437_unicode[g], out.bytes);
         }
-        return encode_utf8(cp437_unicode[g], out);
+        return out;
     }
     if (char line = vt100_line_char(g)) {
-        *line_set = 1;
-        out[0] = line;
-        return 1;
+        out.line_set = 1;
+        out.bytes[0] = line;
+        return out;
     }
-    *line_set = 0;
+    out.line_set = 0;
     if (g >= 0x20 && g < 0x7F) {
-        out[0] = static_cast<char>(g);
+        out.bytes[0] = static_cast<char>(g);
     } else {
         char b = g >= 0x80 ? caps.legacy[g] : 0;
-        out[0] = b != 0 ? b : '?';
+        out.bytes[0] = b != 0 ? b : '?';
     }
-    return 1;
+    return out;
 }
 
 // ---- one pass of changes ------------------------------------------------------
@@ -108,83 +94,56 @@ struct Pass {
         front.line_set = set;
     }
 
+    using Move = ByteBuffer<32>;
+
+    static void add_csi(Move& m, int n, char final_byte) {
+        m.add("\x1b[");
+        if (n != 1) m.add_number(n);
+        m.add(final_byte);
+    }
+
     // Moves the cursor by the cheapest of the absolute and relative forms.
     void move_to(int row, int col) {
-        int cr = front.cur_row;
-        int cc = front.cur_col;
+        const int cr = front.cur_row;
+        const int cc = front.cur_col;
         if (cr == row && cc == col) return;
-        char best[32];
-        std::size_t best_len = 0;
-        // Absolute.
-        {
-            char* p = best;
-            *p++ = '\x1b';
-            *p++ = '[';
-            if (row != 1 || col != 1) p = put_number(p, row);
-            if (col != 1) {
-                *p++ = ';';
-                p = put_number(p, col);
-            }
-            *p++ = 'H';
-            best_len = static_cast<std::size_t>(p - best);
+        Move absolute;
+        absolute.add("\x1b[");
+        if (row != 1 || col != 1) absolute.add_number(row);
+        if (col != 1) {
+            absolute.add(';');
+            absolute.add_number(col);
         }
+        absolute.add('H');
+        Move relative;
         if (cr > 0) {
-            char rel[32];
-            char* p = rel;
             int c_from = cc;
             if (row != cr && col == 1 && cc != 1) {
-                *p++ = '\r';
+                relative.add('\r');
                 c_from = 1;
             }
-            if (row > cr) {
-                int n = row - cr;
-                if (caps.lf_moves_down && n <= 3) {
-                    for (int k = 0; k < n; ++k) *p++ = '\n';
-                } else {
-                    p = put_csi(p, n, 'B');
-                }
+            if (row > cr && caps.lf_moves_down && row - cr <= 3) {
+                for (int k = cr; k < row; ++k) relative.add('\n');
+            } else if (row > cr) {
+                add_csi(relative, row - cr, 'B');
             } else if (row < cr) {
-                p = put_csi(p, cr - row, 'A');
+                add_csi(relative, cr - row, 'A');
             }
-            if (col != c_from) {
-                if (col == 1) {
-                    *p++ = '\r';
-                } else if (col > c_from) {
-                    p = put_csi(p, col - c_from, 'C');
-                } else if (c_from - col <= 3) {
-                    for (int k = 0; k < c_from - col; ++k) *p++ = '\b';
-                } else {
-                    p = put_csi(p, c_from - col, 'D');
-                }
-            }
-            auto len = static_cast<std::size_t>(p - rel);
-            if (len < best_len) {
-                std::memcpy(best, rel, len);
-                best_len = len;
+            if (col == c_from) {
+                // already there
+            } else if (col == 1) {
+                relative.add('\r');
+            } else if (col > c_from) {
+                add_csi(relative, col - c_from, 'C');
+            } else if (c_from - col <= 3) {
+                for (int k = col; k < c_from; ++k) relative.add('\b');
+            } else {
+                add_csi(relative, c_from - col, 'D');
             }
         }
-        out.add(std::string_view(best, best_len));
+        out.add(cr > 0 && relative.len < absolute.len ? relative.view() : absolute.view());
         front.cur_row = row;
         front.cur_col = col;
-    }
-
-    static char* put_number(char* p, int n) {
-        char tmp[12];
-        int k = 0;
-        do {
-            tmp[k++] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        } while (n > 0);
-        while (k > 0) *p++ = tmp[--k];
-        return p;
-    }
-
-    static char* put_csi(char* p, int n, char final_byte) {
-        *p++ = '\x1b';
-        *p++ = '[';
-        if (n != 1) p = put_number(p, n);
-        *p++ = final_byte;
-        return p;
     }
 
     void advance_cursor(int col, int count) {
@@ -196,27 +155,20 @@ struct Pass {
         }
     }
 
-    bool can_repeat(std::size_t glyph_len) const { return glyph_len == 1 ? caps.rep : caps.rep_utf8; }
+    bool can_repeat(const Glyph& glyph) const { return glyph.len == 1 ? caps.rep : caps.rep_utf8; }
 
     // Writes `count` copies of the model cell at (row, col).
-    void write_cells(int row, int col, const Cell& cell, int count) {
-        char bytes[4];
-        int set = -1;
-        std::size_t n = glyph_bytes(caps, cell.glyph, bytes, &set);
+    void write_cells(int row, int col, const Cell& cell, const Glyph& glyph, int count) {
         set_attr(cell.attr);
-        set_line_set(set);
-        std::string_view glyph(bytes, n);
-        out.add(glyph);
-        int rest = count - 1;
-        if (rest > 0) {
-            std::size_t rep_cost = 3 + static_cast<std::size_t>(rest > 1 ? digits(rest) : 0);
-            if (can_repeat(n) && rep_cost < n * static_cast<std::size_t>(rest)) {
-                out.add("\x1b[");
-                if (rest != 1) out.add_number(rest);
-                out.add('b');
-            } else {
-                for (int k = 0; k < rest; ++k) out.add(glyph);
-            }
+        set_line_set(glyph.line_set);
+        out.add(glyph.view());
+        const int rest = count - 1;
+        if (rest > 0 && can_repeat(glyph) && csi_length(rest) < glyph.len * static_cast<std::size_t>(rest)) {
+            out.add("\x1b[");
+            if (rest != 1) out.add_number(rest);
+            out.add('b');
+        } else {
+            for (int k = 0; k < rest; ++k) out.add(glyph.view());
         }
         for (int k = 0; k < count; ++k) {
             int i = index_of(row, col + k);
@@ -234,25 +186,20 @@ struct Pass {
     // Re-sending the unchanged cells between the cursor and `col` is cheaper
     // than a cursor move when they are few and in the current colours.
     bool fill_gap(const ScreenModel& model, int row, int col) {
-        if (front.cur_row != row || front.cur_col >= col || col - front.cur_col > 4) return false;
+        const int gap = col - front.cur_col;
+        if (front.cur_row != row || gap <= 0 || gap > 4 || front.attr < 0) return false;
+        Glyph glyphs[4];
         std::size_t cost = 0;
-        for (int c = front.cur_col; c < col; ++c) {
-            const Cell& cell = model.at(row, c);
-            char bytes[4];
-            int set = -1;
-            std::size_t n = glyph_bytes(caps, cell.glyph, bytes, &set);
-            bool colour_ok = cell.attr == front.attr || (is_blank(cell) && (cell.attr & 0x70) == (front.attr & 0x70) && front.attr >= 0);
-            if (!colour_ok || (set >= 0 && set != front.line_set)) return false;
-            cost += n;
+        for (int k = 0; k < gap; ++k) {
+            const Cell& cell = model.at(row, front.cur_col + k);
+            glyphs[k] = encode(caps, cell.glyph);
+            const Cell shown{cell.glyph, static_cast<std::uint8_t>(front.attr)};
+            if (!looks_same(cell, shown)) return false;  // another colour
+            if (glyphs[k].line_set >= 0 && glyphs[k].line_set != front.line_set) return false;
+            cost += glyphs[k].len;
         }
-        std::size_t move_cost = 3 + static_cast<std::size_t>(col - front.cur_col > 1 ? digits(col - front.cur_col) : 0);
-        if (cost >= move_cost) return false;
-        for (int c = front.cur_col; c < col; ++c) {
-            char bytes[4];
-            int set = -1;
-            std::size_t n = glyph_bytes(caps, model.at(row, c).glyph, bytes, &set);
-            out.add(std::string_view(bytes, n));
-        }
+        if (cost >= csi_length(gap)) return false;
+        for (int k = 0; k < gap; ++k) out.add(glyphs[k].view());
         front.cur_col = col;
         return true;
     }
@@ -291,18 +238,15 @@ struct Pass {
                 }
                 if (!fill_gap(model, row, col)) move_to(row, col);
                 const Cell& cell = model.at(row, col);
+                const Glyph glyph = encode(caps, cell.glyph);
+                // A run of equal cells: all of them where a repeat covers the
+                // run anyway, otherwise only those that need writing.
+                const bool repeats = can_repeat(glyph);
                 int count = 1;
-                while (col + count <= cols && model.at(row, col + count) == cell) ++count;
-                // Only stretch over cells that need writing or that a repeat covers anyway.
-                char probe[4];
-                int probe_set = -1;
-                if (!can_repeat(glyph_bytes(caps, cell.glyph, probe, &probe_set))) {
-                    count = 1;
-                    while (col + count <= cols && model.at(row, col + count) == cell &&
-                           !same(model, row, col + count))
-                        ++count;
-                }
-                write_cells(row, col, cell, count);
+                while (col + count <= cols && model.at(row, col + count) == cell &&
+                       (repeats || !same(model, row, col + count)))
+                    ++count;
+                write_cells(row, col, cell, glyph, count);
                 col += count;
             }
         }

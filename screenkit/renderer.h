@@ -45,16 +45,34 @@ struct FrontBuffer {
     int line_set = -1;      // -1 unknown, 0 ASCII, 1 line drawing
 };
 
-// A fixed buffer: a render never allocates.
-struct OutBuffer {
-    std::array<char, 65536> data{};
+// A fixed buffer of bytes: a render never allocates. What does not fit is
+// dropped (a full screen needs well under the 64 KiB of a render buffer).
+template <std::size_t N>
+struct ByteBuffer {
+    std::array<char, N> data{};
     std::size_t len = 0;
 
-    void add(std::string_view s);
-    void add(char c);
-    void add_number(int n);
+    void add(std::string_view s) {
+        std::size_t n = s.size() < N - len ? s.size() : N - len;
+        for (std::size_t i = 0; i < n; ++i) data[len + i] = s[i];
+        len += n;
+    }
+    void add(char c) {
+        if (len < N) data[len++] = c;
+    }
+    void add_number(int n) {
+        char digits[12];
+        int k = 0;
+        do {
+            digits[k++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        while (k > 0) add(digits[--k]);
+    }
     std::string_view view() const { return {data.data(), len}; }
 };
+
+using OutBuffer = ByteBuffer<65536>;
 
 struct Renderer {
     TerminalCaps caps;

@@ -94,6 +94,19 @@ void enter_raw_mode() {
     if (tcsetattr(in_fd, TCSANOW, &raw) == 0) raw_active = true;
 }
 
+[[noreturn]] void terminal_gone() {
+    if (raw_active) tcsetattr(in_fd, TCSANOW, &saved_mode);
+    _exit(1);
+}
+
+// Raw input and no autowrap: the modes the program runs in, at start and
+// again after a stop.
+void enter_program_modes() {
+    enter_raw_mode();
+    constexpr std::string_view no_autowrap = "\x1b[?7l";
+    if (!write_all(out_fd, no_autowrap.data(), no_autowrap.size())) terminal_gone();
+}
+
 void on_signal(int sig) {
     int saved_errno = errno;
     auto byte = static_cast<unsigned char>(sig);
@@ -116,11 +129,6 @@ void on_fatal_signal(int sig) {
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);
     _exit(128 + sig);
-}
-
-[[noreturn]] void terminal_gone() {
-    if (raw_active) tcsetattr(in_fd, TCSANOW, &saved_mode);
-    _exit(1);
 }
 
 void install_handler(int sig, void (*handler)(int), int flags) {
@@ -182,24 +190,18 @@ void Terminal::start(const char* program_name) {
     for (int sig : forwarded_signals) install_handler(sig, on_signal, SA_RESTART);
     for (int sig : fatal_signals) install_handler(sig, on_fatal_signal, SA_RESETHAND | SA_NODEFER);
 
-    input_is_tty = isatty(in_fd) != 0;
-    if (input_is_tty && tcgetattr(in_fd, &saved_mode) == 0) {
-        enter_raw_mode();
-    } else {
-        input_is_tty = false;
-    }
-    struct termios out_mode {};
-    caps.lf_moves_down = !(isatty(out_fd) && tcgetattr(out_fd, &out_mode) == 0 &&
-                           (out_mode.c_oflag & OPOST) && (out_mode.c_oflag & ONLCR));
-
     std::string_view undo = caps.utf8 ? "\x1b[m\x1b[?7h\x1b[?25h" : "\x1b[m\x1b(B\x1b[?7h\x1b[?25h";
     std::memcpy(restore_bytes, undo.data(), undo.size());
     restore_len = undo.size();
 
+    input_is_tty = isatty(in_fd) != 0 && tcgetattr(in_fd, &saved_mode) == 0;
+    enter_program_modes();
+    // Where the tty still turns LF into CR LF, a line feed cannot be a plain move down.
+    struct termios out_mode {};
+    caps.lf_moves_down = !(isatty(out_fd) && tcgetattr(out_fd, &out_mode) == 0 &&
+                           (out_mode.c_oflag & OPOST) && (out_mode.c_oflag & ONLCR));
     update_size();
     renderer_invalidate(renderer_);
-    constexpr std::string_view setup = "\x1b[?7l";
-    if (!write_all(out_fd, setup.data(), setup.size())) terminal_gone();
     last_input_ms_ = now_ms();
 }
 
@@ -253,9 +255,7 @@ void Terminal::suspend(const ScreenModel& screen) {
     signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);  // stops here until continued
     install_handler(SIGTSTP, on_signal, SA_RESTART);
-    enter_raw_mode();
-    constexpr std::string_view setup = "\x1b[?7l";
-    if (!write_all(out_fd, setup.data(), setup.size())) terminal_gone();
+    enter_program_modes();
     // Signals that arrived while stopped: the resize and the continue are
     // covered by the repaint below; others are acted on.
     unsigned char pending[64];
@@ -264,6 +264,10 @@ void Terminal::suspend(const ScreenModel& screen) {
         int sig = pending[i];
         if (sig != SIGCONT && sig != SIGWINCH && sig != SIGTSTP) handle_signal(sig, screen);
     }
+    repaint(screen);
+}
+
+void Terminal::repaint(const ScreenModel& screen) {
     update_size();
     renderer_invalidate(renderer_);
     present(screen);
@@ -272,9 +276,7 @@ void Terminal::suspend(const ScreenModel& screen) {
 void Terminal::handle_signal(int sig, const ScreenModel& screen) {
     switch (sig) {
         case SIGWINCH:
-            update_size();
-            renderer_invalidate(renderer_);
-            present(screen);
+            repaint(screen);
             break;
         case SIGTSTP:
             suspend(screen);
@@ -282,11 +284,8 @@ void Terminal::handle_signal(int sig, const ScreenModel& screen) {
         case SIGCONT:
             // Continued after a stop we did not ask for: the shell may have
             // reset the terminal.
-            enter_raw_mode();
-            if (!write_all(out_fd, "\x1b[?7l", 5)) terminal_gone();
-            update_size();
-            renderer_invalidate(renderer_);
-            present(screen);
+            enter_program_modes();
+            repaint(screen);
             break;
         default:
             die_by_signal(sig);

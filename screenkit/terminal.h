@@ -25,6 +25,8 @@ public:
 
 private:
     void present(const ScreenModel& screen);
+    // Draws the whole screen again at the terminal's current size.
+    void repaint(const ScreenModel& screen);
     void handle_signal(int sig, const ScreenModel& screen);
     void suspend(const ScreenModel& screen);
     void update_size();
