@@ -25,7 +25,7 @@
 
 #include "alloc_counter.h"
 #include "cp437.h"
-#include "quiet_io.h"
+#include "rendering_io.h"
 #include "renderer.h"
 #include "screen_cost.h"
 #include "summary.h"
@@ -43,23 +43,7 @@ double ms_since(Clock::time_point t0) {
 
 // ---- byte counts ------------------------------------------------------------
 
-TerminalCaps xterm_caps() {
-    TerminalCaps caps;
-    caps.rep = true;
-    caps.rep_utf8 = true;
-    return caps;
-}
-
 bool blank(const Cell& c) { return c.glyph == ' ' || c.glyph == 0; }
-
-std::size_t ours_bytes(const std::vector<ScreenModel>& frames, TerminalCaps caps = xterm_caps()) {
-    static Renderer r;
-    r.caps = caps;
-    renderer_invalidate(r);
-    std::size_t total = 0;
-    for (const ScreenModel& f : frames) total += render(r, f).size();
-    return total;
-}
 
 std::size_t naive_bytes(const std::vector<ScreenModel>& frames) {
     std::size_t total = 0;
@@ -298,14 +282,11 @@ std::pair<Stats, Stats> startup(int runs, const ScreenModel& title) {
     return {stats(ours), stats(cat)};
 }
 
-// The keys of a full tour, typed ahead all at once.
-std::string remedies_tour_keys() {
-    std::string keys = " ";
-    for (const TreatmentSection& s : treatment_sections) {
-        keys += std::string(s.code) + "\r";
-        keys += std::string(s.pages.size(), ' ');
-    }
-    return keys + "x\r q\r";
+// The bytes a terminal sends for keys: characters as themselves, Enter as CR.
+std::string key_bytes(const std::vector<Key>& keys) {
+    std::string bytes;
+    for (const Key& k : keys) bytes += k.code == KeyCode::Enter ? '\r' : static_cast<char>(k.value);
+    return bytes;
 }
 
 struct RealTour {
@@ -326,13 +307,11 @@ RealTour real_tour(const char* name, const std::string& keys) {
 // ---- allocations ------------------------------------------------------------------
 
 std::size_t allocations_after_startup() {
-    std::vector<Key> keys = {text_key(' ')};
-    for (const TreatmentSection& s : treatment_sections) {
-        keys.push_back(text_key(static_cast<unsigned char>(s.code[0])));
-        keys.push_back(plain_key(KeyCode::Enter));
-        for (std::size_t k = 0; k < s.pages.size(); ++k) keys.push_back(text_key(' '));
-    }
-    for (char c : std::string("x\r q\r")) keys.push_back(c == '\r' ? plain_key(KeyCode::Enter) : text_key(static_cast<unsigned char>(c)));
+    static const std::vector<Key> keys = [] {
+        std::vector<Key> k = {text_key(' ')};
+        for (const Key& key : menu_tour_keys()) k.push_back(key);
+        return k;
+    }();
     static RenderingIo io(keys);
     static Console con;
     con.io = &io;
@@ -351,15 +330,15 @@ int main() {
 
     std::printf("%-34s %10s %10s %10s %10s\n", "bytes for a full tour", "ours", "ncurses", "naive", "bound");
     for (auto [name, frames] : {std::pair{"remedies", &remedies_frames}, std::pair{"recap", &recap_frames}}) {
-        std::size_t o = ours_bytes(*frames), n = ncurses_bytes(*frames), v = naive_bytes(*frames),
+        std::size_t o = rendered_bytes(*frames, xterm_caps()), n = ncurses_bytes(*frames), v = naive_bytes(*frames),
                     b = changed_cell_bytes(*frames);
         std::printf("%-34s %10zu %10zu %10zu %10zu\n", name, o, n, v, b);
         std::printf("%-34s %10.3f %10.3f %10.3f %10.3f\n", "  ratio to ncurses", double(o) / double(n), 1.0,
                     double(v) / double(n), double(b) / double(n));
-        std::size_t plain = ours_bytes(*frames, TerminalCaps{});
+        std::size_t plain = rendered_bytes(*frames, TerminalCaps{});
         std::printf("%-34s %10zu %10.3f\n", "  ours without repeat sequence", plain, double(plain) / double(n));
     }
-    RealTour rt = real_tour("remedies", remedies_tour_keys());
+    RealTour rt = real_tour("remedies", " " + key_bytes(menu_tour_keys()));
     RealTour ct = real_tour("recap", "     ");
     std::printf("%-34s %10zu\n", "remedies on a pty, bytes read", rt.bytes);
     std::printf("%-34s %10zu\n", "recap on a pty, bytes read", ct.bytes);

@@ -9,30 +9,24 @@
 
 #include "alloc_counter.h"
 #include "chapter_screens.h"
-#include "quiet_io.h"
+#include "rendering_io.h"
+#include "tour.h"
 #include "summary_pages.h"
 #include "treatment_menu.h"
 
 namespace {
 
-std::vector<Key> tour_keys(const std::string& extra_entry) {
-    std::vector<Key> keys;
-    auto type = [&](const std::string& text) {
-        for (char c : text) keys.push_back(text_key(static_cast<unsigned char>(c)));
-        keys.push_back(plain_key(KeyCode::Enter));
-    };
-    for (const TreatmentSection& s : treatment_sections) {
-        type(std::string(s.code));
-        for (std::size_t k = 0; k < s.pages.size(); ++k) keys.push_back(text_key(' '));
-    }
-    type("x");
-    keys.push_back(text_key(' '));
-    if (!extra_entry.empty()) {
-        type(extra_entry);
-        keys.push_back(text_key(' '));
-    }
-    type("q");
-    return keys;
+// Heap allocations made while `run` draws and waits with keys from `keys`.
+template <typename Run>
+std::size_t allocations_during(const std::vector<Key>& keys, Run run) {
+    RenderingIo io(keys);
+    Console con;
+    con.io = &io;
+    const std::size_t before = allocation_count();
+    run(con);
+    const std::size_t made = allocation_count() - before;
+    EXPECT_EQ(io.keys_used(), keys.size());
+    return made;
 }
 
 TEST(Allocations, TheCounterSeesNewAndMalloc) {
@@ -45,34 +39,18 @@ TEST(Allocations, TheCounterSeesNewAndMalloc) {
 }
 
 TEST(Allocations, NoneWhileRemediesRuns) {
-    const std::vector<Key> keys = tour_keys("");
-    RenderingIo io(keys);
-    Console con;
-    con.io = &io;
-    const std::size_t before = allocation_count();
-    run_treatment_menu(con);
-    EXPECT_EQ(allocation_count() - before, 0u);
-    EXPECT_EQ(io.keys_used(), keys.size());
+    EXPECT_EQ(allocations_during(menu_tour_keys(), run_treatment_menu), 0u);
 }
 
 TEST(Allocations, OnlyALongMenuEntryAllocates) {
-    const std::vector<Key> keys = tour_keys(std::string(200, 'w'));
-    RenderingIo io(keys);
-    Console con;
-    con.io = &io;
-    const std::size_t before = allocation_count();
-    run_treatment_menu(con);
-    EXPECT_LE(allocation_count() - before, 1u);
+    EXPECT_LE(allocations_during(menu_tour_keys(std::string(200, 'w')), run_treatment_menu), 1u);
 }
 
 TEST(Allocations, NoneWhileRecapShowsItsPages) {
-    const std::vector<Key> keys(4, text_key(' '));
-    RenderingIo io(keys);
-    Console con;
-    con.io = &io;
-    const std::size_t before = allocation_count();
-    for (const Page& page : summary_pages) show_page(con, page);
-    EXPECT_EQ(allocation_count() - before, 0u);
+    const auto show_pages = [](Console& con) {
+        for (const Page& page : summary_pages) show_page(con, page);
+    };
+    EXPECT_EQ(allocations_during(std::vector<Key>(4, text_key(' ')), show_pages), 0u);
 }
 
 }  // namespace

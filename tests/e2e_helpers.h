@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,12 +45,25 @@ inline bool menu_waiting(const TermScreen& s) {
 
 inline void wait_menu(TmuxSession& t) { ASSERT_TRUE(t.wait_for(menu_waiting)) << t.screen().dump(); }
 
-// A shell line that records the terminal mode around a program run.
-inline std::string wrapped(const TempDir& dir, const std::string& program, const std::string& input = "") {
-    return "stty -g > " + dir.file("before") + "; " + input + program + "; echo \"rc=$?\"; stty -g > " +
-           dir.file("after") + "; touch " + dir.file("done") + "; exec cat";
+inline bool file_exists(const std::string& path) { return std::ifstream(path).good(); }
+
+// A shell line that runs a program and records in `dir`: its pid, its
+// standard error, its exit status, and the terminal mode before and after.
+// "done" marks the end; the status is also shown on the screen unless
+// show_status is false. Later keys are swallowed unechoed.
+inline std::string wrapped(const TempDir& dir, const std::string& program, bool show_status = true) {
+    return "stty -g > " + dir.file("before") + "; sh -c 'echo $$ > " + dir.file("pid") + "; exec " + program +
+           " 2> " + dir.file("err") + "'; rc=$?; " + (show_status ? "echo \"rc=$rc\"; " : "") + "echo $rc > " +
+           dir.file("rc") + "; stty -g > " + dir.file("after") + "; touch " + dir.file("done") +
+           "; stty -echo; exec cat > /dev/null";
 }
 
-inline bool file_exists(const std::string& path) { return std::ifstream(path).good(); }
+inline pid_t program_pid(const TempDir& dir) {
+    return static_cast<pid_t>(std::atoi(read_file(dir.file("pid")).c_str()));
+}
+
+inline bool wait_done(TmuxSession& t, const TempDir& dir) {
+    return t.wait_for([&](const TermScreen&) { return file_exists(dir.file("done")); }, 20);
+}
 
 }  // namespace e2e

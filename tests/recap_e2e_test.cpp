@@ -12,9 +12,7 @@ using e2e::TempDir;
 
 TEST(RecapE2E, FiveKeysOfAnyKindEndOnAClearedScreen) {
     TempDir dir;
-    TmuxSession t("stty -g > " + dir.file("before") + "; " + program_path("recap") + "; echo $? > " +
-                  dir.file("rc") + "; stty -g > " + dir.file("after") + "; touch " + dir.file("done") +
-                  "; stty -echo; exec cat > /dev/null");
+    TmuxSession t(e2e::wrapped(dir, program_path("recap"), false));
     ASSERT_TRUE(t.wait_for_text("P R E S S   A N Y   K E Y")) << t.screen().dump();
     TermScreen title = t.screen();
     EXPECT_NE(title.row(10).find("Chapter V "), std::string::npos) << title.dump();
@@ -40,7 +38,7 @@ TEST(RecapE2E, FiveKeysOfAnyKindEndOnAClearedScreen) {
         EXPECT_EQ(t.screen().cursor_row, 23);
     }
     t.send_keys({"Space"});
-    ASSERT_TRUE(t.wait_for([&](const TermScreen&) { return e2e::file_exists(dir.file("done")); })) << t.screen().dump();
+    ASSERT_TRUE(e2e::wait_done(t, dir)) << t.screen().dump();
     EXPECT_EQ(e2e::read_file(dir.file("rc")), "0\n");
     TermScreen s = t.screen();
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.row(row), "") << s.dump();

@@ -122,7 +122,7 @@ TEST(RemediesE2E, QuitLeavesTheMenuAndRestoresTheTerminal) {
         e2e::wait_menu(t);
         t.send_text(quit);
         t.send_keys({"Enter"});
-        ASSERT_TRUE(t.wait_for([&](const TermScreen&) { return e2e::file_exists(dir.file("done")); }))
+        ASSERT_TRUE(e2e::wait_done(t, dir))
             << t.screen().dump();
         TermScreen s = t.screen();
         EXPECT_EQ(s.row(3), "                             TREATMENT MENU II") << s.dump();
@@ -147,7 +147,7 @@ TEST(RemediesE2E, BreakAtTheMenuEndsAfterOneKey) {
         EXPECT_EQ(s.row(17), "Number ?     >>7*Break*");
         EXPECT_EQ(s.row(18), "Hit any key to return to system");
         t.send_keys({"Space"});
-        ASSERT_TRUE(t.wait_for([&](const TermScreen&) { return e2e::file_exists(dir.file("done")); }))
+        ASSERT_TRUE(e2e::wait_done(t, dir))
             << t.screen().dump();
         EXPECT_TRUE(t.screen().contains("rc=0")) << t.screen().dump();
         EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after")));

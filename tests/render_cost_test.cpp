@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "screen_cost.h"
-#include "renderer.h"
 #include "tour.h"
 
 namespace {
@@ -22,19 +21,8 @@ std::size_t full_redraw_bytes(const std::vector<ScreenModel>& frames) {
     return total;
 }
 
-std::size_t rendered_bytes(const std::vector<ScreenModel>& frames, TerminalCaps caps) {
-    static Renderer r;
-    r.caps = caps;
-    renderer_invalidate(r);
-    std::size_t total = 0;
-    for (const ScreenModel& f : frames) total += render(r, f).size();
-    return total;
-}
-
 TEST(RenderCost, FullToursCostNoMoreThanTheCellsThatChange) {
-    TerminalCaps xterm;
-    xterm.rep = true;
-    xterm.rep_utf8 = true;
+    const TerminalCaps xterm = xterm_caps();
     TerminalCaps linux_console;  // no repeat sequence
     for (const auto& frames : {remedies_tour(), recap_tour()}) {
         const std::size_t bound = changed_cell_bytes(frames);

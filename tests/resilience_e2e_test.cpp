@@ -13,6 +13,7 @@
 namespace {
 
 using e2e::TempDir;
+using e2e::wait_done;
 
 std::string rule(int n) {
     std::string s;
@@ -24,19 +25,6 @@ bool menu_whole(const TermScreen& s) {
     return s.row(1) == rule(32) + " PAGE 1 " + rule(30) && s.row(3) == "                             TREATMENT MENU II" &&
            s.row(14) == "Please enter number for information on a particular treatment" &&
            s.row(17).rfind("Number ?     >>", 0) == 0;
-}
-
-// A shell line that runs the program with its pid in a file.
-std::string with_pid(const TempDir& dir, const std::string& program) {
-    return "stty -g > " + dir.file("before") + "; sh -c 'echo $$ > " + dir.file("pid") + "; exec " + program +
-           " 2> " + dir.file("err") + "'; rc=$?; echo \"rc=$rc\"; echo $rc > " + dir.file("rc") + "; stty -g > " +
-           dir.file("after") + "; touch " + dir.file("done") + "; stty -echo; exec cat > /dev/null";
-}
-
-pid_t program_pid(const TempDir& dir) { return static_cast<pid_t>(std::atoi(e2e::read_file(dir.file("pid")).c_str())); }
-
-bool wait_done(TmuxSession& t, const TempDir& dir) {
-    return t.wait_for([&](const TermScreen&) { return e2e::file_exists(dir.file("done")); }, 20);
 }
 
 TEST(ResilienceE2E, ResizeRepaintsTheMenuAndAPage) {
@@ -96,10 +84,10 @@ TEST(ResilienceE2E, SignalsRestoreTheTerminalAndEndWithTheSignalStatus) {
     for (Case c : {Case{SIGTERM, "rc=143"}, Case{SIGHUP, "rc=129"}, Case{SIGQUIT, "rc=131"}, Case{SIGINT, "rc=130"},
                    Case{SIGABRT, "rc=134"}}) {
         TempDir dir;
-        TmuxSession t(with_pid(dir, program_path("remedies")));
+        TmuxSession t(e2e::wrapped(dir, program_path("remedies")));
         e2e::pass_title(t);
         e2e::wait_menu(t);
-        ASSERT_EQ(kill(program_pid(dir), c.sig), 0);
+        ASSERT_EQ(kill(e2e::program_pid(dir), c.sig), 0);
         ASSERT_TRUE(wait_done(t, dir)) << t.screen().dump();
         TermScreen s = t.screen();
         EXPECT_TRUE(s.contains(c.status)) << "signal " << c.sig << "\n" << s.dump();
@@ -124,7 +112,7 @@ TEST(ResilienceE2E, SuspendAndResumeAtAWait) {
             t.send_keys({"C-z"});
         } else {
             ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.row(17) == "Number ?     >>5"; }));
-            kill(program_pid(dir), SIGTSTP);
+            kill(e2e::program_pid(dir), SIGTSTP);
         }
         ASSERT_TRUE(t.wait_for_text("Stopped")) << t.screen().dump();
         t.send_text("stty -g > " + dir.file("stopped") + "; touch " + dir.file("mark"));
@@ -156,10 +144,10 @@ TEST(ResilienceE2E, SuspendAndResumeAtAWait) {
 
 TEST(ResilienceE2E, ClosedTerminalEndsTheProgramQuickly) {
     TempDir dir;
-    auto t = std::make_unique<TmuxSession>(with_pid(dir, program_path("remedies")));
+    auto t = std::make_unique<TmuxSession>(e2e::wrapped(dir, program_path("remedies")));
     e2e::pass_title(*t);
     e2e::wait_menu(*t);
-    pid_t pid = program_pid(dir);
+    pid_t pid = e2e::program_pid(dir);
     t->tmux({"kill-pane", "-t", "main"});
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (kill(pid, 0) == 0 && std::chrono::steady_clock::now() < deadline)
@@ -210,7 +198,7 @@ std::vector<std::string> storm_keys(std::mt19937& rng, int count) {
 TEST(ResilienceE2E, KeyStormEndsCleanly) {
     for (const char* program : {"remedies", "recap"}) {
         TempDir dir;
-        TmuxSession t(with_pid(dir, program_path(program)));
+        TmuxSession t(e2e::wrapped(dir, program_path(program)));
         ASSERT_TRUE(t.wait_for_text("P R E S S   A N Y   K E Y")) << t.screen().dump();
         std::mt19937 rng(20261222);
         std::vector<std::string> keys = storm_keys(rng, 3000);

@@ -1,4 +1,4 @@
-// What changing screens costs at the least: the UTF-8 bytes of the cells
+// What changing screens costs: as the renderer sends it, and at the least: the UTF-8 bytes of the cells
 // that change from one screen to the next.
 #pragma once
 
@@ -6,6 +6,7 @@
 
 #include "console.h"
 #include "cp437.h"
+#include "renderer.h"
 
 inline std::size_t glyph_bytes(std::uint8_t g) {
     char buf[4];
@@ -29,4 +30,23 @@ inline std::size_t changed_cell_bytes(const std::vector<ScreenModel>& frames) {
         prev = f;
     }
     return total;
+}
+
+// The bytes the renderer sends to take a terminal with the given
+// capabilities through the screens, starting from an unknown terminal.
+inline std::size_t rendered_bytes(const std::vector<ScreenModel>& frames, const TerminalCaps& caps) {
+    static Renderer r;  // large: kept out of the stack
+    r.caps = caps;
+    renderer_invalidate(r);
+    std::size_t total = 0;
+    for (const ScreenModel& f : frames) total += render(r, f).size();
+    return total;
+}
+
+// xterm: the repeat sequence works for every character.
+inline TerminalCaps xterm_caps() {
+    TerminalCaps caps;
+    caps.rep = true;
+    caps.rep_utf8 = true;
+    return caps;
 }
