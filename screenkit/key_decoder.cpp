@@ -242,6 +242,8 @@ void decoder_feed(KeyDecoder& dec, const std::uint8_t* data, std::size_t n) {
     dec.len += n;
 }
 
+int decoder_wait_ms(const KeyDecoder&) { return escape_timeout_ms; }
+
 DecodeResult decoder_next(KeyDecoder& dec, int idle_ms) {
     const bool timed_out = idle_ms >= escape_timeout_ms;
     for (;;) {

@@ -28,6 +28,7 @@ enum class KeyCode : std::uint8_t {
     CtrlC,
     CtrlBreak,
     Suspend,  // Ctrl-Z; handled by the terminal, never seen by the console
+    Other,    // a complete key sequence that names none of the keys above
 };
 
 struct Key {

@@ -277,6 +277,14 @@ void renderer_invalidate(Renderer& r) {
     r.front.line_set = -1;
 }
 
+void renderer_forget_state(Renderer& r) {
+    r.front.cur_row = 0;
+    r.front.cur_col = 0;
+    r.front.attr = -1;
+    r.front.cursor_shown = -1;
+    r.front.line_set = -1;
+}
+
 std::string_view render(Renderer& r, const ScreenModel& model) {
     // A terminal whose contents are unknown is cleared first.
     const bool unknown = none_known(r.front);

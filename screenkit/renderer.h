@@ -28,8 +28,9 @@ struct TerminalCaps {
     int rows = screen_rows;  // the terminal's size; the model is clipped to it
     int cols = screen_cols;
     bool utf8 = true;         // glyphs as UTF-8; otherwise VT100 line drawing
-    bool rep = false;         // the terminal supports ESC [ n b for ASCII characters
-    bool rep_utf8 = false;    // ... and for multi-byte characters too
+    bool rep = false;         // the terminal proved it repeats ASCII characters with ESC [ n b
+    bool rep_utf8 = false;    // ... and multi-byte characters too
+    bool colour = true;       // false: no colour sequences (NO_COLOR); reverse and bold instead
     bool lf_moves_down = true;  // LF moves straight down (no CR added by the tty)
     std::array<char, 256> legacy{};  // byte of the locale for glyphs >= 128 (0: none)
 };
@@ -86,5 +87,8 @@ struct Renderer {
 
 // Forgets what the terminal shows, so that the next render repaints it all.
 void renderer_invalidate(Renderer& r);
+// Forgets the cursor position, colours and character set (after bytes that
+// were written around the renderer); the cells are still known.
+void renderer_forget_state(Renderer& r);
 // The bytes that bring the terminal to the model; valid until the next render.
 std::string_view render(Renderer& r, const ScreenModel& model);

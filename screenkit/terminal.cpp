@@ -19,6 +19,8 @@
 #include <string_view>
 
 #include "cp437.h"
+#include "key_decoder.h"
+#include "renderer.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -152,7 +154,24 @@ bool starts_with(const char* s, std::string_view prefix) {
     return s != nullptr && std::string_view(s).substr(0, prefix.size()) == prefix;
 }
 
+// Everything the back end knows that signal handlers do not touch.
+struct TerminalState {
+    Renderer renderer;
+    KeyDecoder decoder;
+    const char* name = "";
+    long long last_input_ms = 0;
+};
+
+TerminalState state;
+
 }  // namespace
+
+static void present(const ScreenModel& screen);
+static void repaint(const ScreenModel& screen);
+static void handle_signal(int sig, const ScreenModel& screen);
+static void suspend(const ScreenModel& screen);
+static void update_size();
+[[noreturn]] static void input_closed(const ScreenModel& screen);
 
 Terminal& process_terminal() {
     static Terminal terminal;
@@ -160,11 +179,11 @@ Terminal& process_terminal() {
 }
 
 void Terminal::start(const char* program_name) {
-    name_ = program_name;
+    state.name = program_name;
     std::setlocale(LC_CTYPE, "");
-    TerminalCaps& caps = renderer_.caps;
+    TerminalCaps& caps = state.renderer.caps;
     caps.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    decoder_.utf8 = caps.utf8;
+    state.decoder.utf8 = caps.utf8;
     if (!caps.utf8) {
         for (int g = 128; g < 256; ++g) {
             int b = wctob(static_cast<wint_t>(cp437_unicode[static_cast<std::size_t>(g)]));
@@ -201,24 +220,24 @@ void Terminal::start(const char* program_name) {
     caps.lf_moves_down = !(isatty(out_fd) && tcgetattr(out_fd, &out_mode) == 0 &&
                            (out_mode.c_oflag & OPOST) && (out_mode.c_oflag & ONLCR));
     update_size();
-    renderer_invalidate(renderer_);
-    last_input_ms_ = now_ms();
+    renderer_invalidate(state.renderer);
+    state.last_input_ms = now_ms();
 }
 
-void Terminal::update_size() {
+static void update_size() {
     winsize ws{};
     if ((ioctl(out_fd, TIOCGWINSZ, &ws) == 0 || ioctl(in_fd, TIOCGWINSZ, &ws) == 0) && ws.ws_row > 0 &&
         ws.ws_col > 0) {
-        renderer_.caps.rows = ws.ws_row;
-        renderer_.caps.cols = ws.ws_col;
+        state.renderer.caps.rows = ws.ws_row;
+        state.renderer.caps.cols = ws.ws_col;
     } else {
-        renderer_.caps.rows = screen_rows;
-        renderer_.caps.cols = screen_cols;
+        state.renderer.caps.rows = screen_rows;
+        state.renderer.caps.cols = screen_cols;
     }
 }
 
-void Terminal::present(const ScreenModel& screen) {
-    std::string_view bytes = render(renderer_, screen);
+static void present(const ScreenModel& screen) {
+    std::string_view bytes = render(state.renderer, screen);
     if (!write_all(out_fd, bytes.data(), bytes.size())) terminal_gone();
 }
 
@@ -233,21 +252,21 @@ void Terminal::end_program(const ScreenModel& screen, int status) {
     std::exit(status);
 }
 
-void Terminal::input_closed(const ScreenModel& screen) {
+static void input_closed(const ScreenModel& screen) {
     ScreenModel shown = screen;
     shown.cursor_visible = true;
     present(shown);
     restore_terminal();
     char message[128];
-    int n = std::snprintf(message, sizeof message, "%s: input closed\n", name_);
+    int n = std::snprintf(message, sizeof message, "%s: input closed\n", state.name);
     if (n > 0) (void)write_all(STDERR_FILENO, message, static_cast<std::size_t>(n));
     std::exit(1);
 }
 
-void Terminal::suspend(const ScreenModel& screen) {
+static void suspend(const ScreenModel& screen) {
     // Leave the cursor below the frame so the shell's job message lands there.
     ScreenModel shown = screen;
-    shown.row = std::min(renderer_.caps.rows, 24);
+    shown.row = std::min(state.renderer.caps.rows, 24);
     shown.col = 1;
     shown.cursor_visible = true;
     present(shown);
@@ -267,13 +286,13 @@ void Terminal::suspend(const ScreenModel& screen) {
     repaint(screen);
 }
 
-void Terminal::repaint(const ScreenModel& screen) {
+static void repaint(const ScreenModel& screen) {
     update_size();
-    renderer_invalidate(renderer_);
+    renderer_invalidate(state.renderer);
     present(screen);
 }
 
-void Terminal::handle_signal(int sig, const ScreenModel& screen) {
+static void handle_signal(int sig, const ScreenModel& screen) {
     switch (sig) {
         case SIGWINCH:
             repaint(screen);
@@ -295,8 +314,8 @@ void Terminal::handle_signal(int sig, const ScreenModel& screen) {
 Key Terminal::wait_key(const ScreenModel& screen) {
     present(screen);
     for (;;) {
-        int idle = static_cast<int>(std::min<long long>(now_ms() - last_input_ms_, 1 << 30));
-        DecodeResult result = decoder_next(decoder_, idle);
+        int idle = static_cast<int>(std::min<long long>(now_ms() - state.last_input_ms, 1 << 30));
+        DecodeResult result = decoder_next(state.decoder, idle);
         if (result.status == DecodeStatus::Key) {
             Key key = result.key;
             if (key.code == KeyCode::Suspend) {
@@ -323,13 +342,13 @@ Key Terminal::wait_key(const ScreenModel& screen) {
             for (ssize_t i = 0; i < n; ++i) handle_signal(sigs[i], screen);
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
-            std::size_t space = decoder_space(decoder_);
+            std::size_t space = decoder_space(state.decoder);
             if (space == 0) continue;
             unsigned char buf[4096];
             ssize_t n = read(in_fd, buf, std::min(space, sizeof buf));
             if (n > 0) {
-                decoder_feed(decoder_, buf, static_cast<std::size_t>(n));
-                last_input_ms_ = now_ms();
+                decoder_feed(state.decoder, buf, static_cast<std::size_t>(n));
+                state.last_input_ms = now_ms();
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
                 input_closed(screen);
             }

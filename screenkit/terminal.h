@@ -1,18 +1,16 @@
-// The POSIX terminal back end: raw mode, rendering the model before every
-// wait and bell, keys from standard input, signals, suspend and resize, and
-// restoring the terminal on every way out.
+// The terminal back end: shows the console model and supplies keys. One
+// interface, one implementation per platform; all state lives in the
+// implementation file.
 //
-// Besides what the renderer sends, it emits:
-//   ESC [ ? 7 l / h       autowrap off while running, back on at exit
+// Besides what the renderer sends, the POSIX back end emits:
 //   ESC [ ? 25 h          cursor shown at exit
 //   ESC [ m               default colours at exit
 //   ESC ( B               ASCII character set at exit (non-UTF-8 locales)
+//   ESC [ ? 7 h           autowrap on at exit
 //   BEL                   the bell
 #pragma once
 
 #include "console.h"
-#include "key_decoder.h"
-#include "renderer.h"
 
 class Terminal final : public ConsoleIo {
 public:
@@ -22,20 +20,6 @@ public:
     Key wait_key(const ScreenModel& screen) override;
     void bell(const ScreenModel& screen) override;
     [[noreturn]] void end_program(const ScreenModel& screen, int status) override;
-
-private:
-    void present(const ScreenModel& screen);
-    // Draws the whole screen again at the terminal's current size.
-    void repaint(const ScreenModel& screen);
-    void handle_signal(int sig, const ScreenModel& screen);
-    void suspend(const ScreenModel& screen);
-    void update_size();
-    [[noreturn]] void input_closed(const ScreenModel& screen);
-
-    Renderer renderer_;
-    KeyDecoder decoder_;
-    const char* name_ = "";
-    long long last_input_ms_ = 0;
 };
 
 // The one terminal of the process (signal handlers need a single instance).
