@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e_helpers.h"
+#include "tool_on_path.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ std::string shell(const std::string& command, int* status) {
 }
 
 TEST(Install, ProgramsAndManualPages) {
+    for (const char* tool : {"groff", "man"}) {
+        if (!tool_on_path(tool)) GTEST_SKIP() << tool << " is not installed: the manual pages cannot be checked";
+    }
     e2e::TempDir dir;
     int status = 0;
     std::string log = shell("cmake --install '" GUIDE_BIN_DIR "' --prefix '" + dir.path + "'", &status);
