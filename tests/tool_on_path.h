@@ -13,9 +13,11 @@ inline bool tool_on_path(std::string_view name) {
     std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
     while (true) {
         const std::size_t colon = dirs.find(':');
-        std::string dir(dirs.substr(0, colon));
+        std::string_view dir = dirs.substr(0, colon);
         if (dir.empty()) dir = ".";
-        const std::string candidate = dir + "/" + std::string(name);
+        std::string candidate(dir);
+        candidate += '/';
+        candidate += name;
         if (access(candidate.c_str(), X_OK) == 0) return true;
         if (colon == std::string_view::npos) return false;
         dirs.remove_prefix(colon + 1);
