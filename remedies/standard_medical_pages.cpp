@@ -286,8 +286,8 @@ constexpr PageLine page_14_lines[] = {
     text_line("oats            pizza crust*        rice             sourdough*"),
     text_line("sweet rolls*    wheat(1)"),
     blank_line(),
-    text_line("(1) A few people have celiac disease, a reaction to the gluten in"),
-    text_line("wheat, barley and rye; if you suspect it, see a doctor for tests."),
+    text_line("(1) Gluten, in wheat, barley and rye, harms a few people; if you"),
+    text_line("suspect it, get tested by a doctor before you stop eating it."),
 };
 
 // Fruit list: fields at columns 1, 18, 40 and 57.
