@@ -105,7 +105,7 @@ constexpr PageLine page_5_lines[] = {
     text_line("few weeks they can lead to dependence and withdrawal problems."),
     blank_line(),
     text_line("3. IMIPRAMINE is an older antidepressant; taken daily in low doses,"),
-    text_line("it can help prevent migraine, but may cause drowsiness or dry mouth."),
+    text_line("it can help prevent migraine but may cause drowsiness or a dry mouth."),
 };
 
 // End of entry 3, whose idiom closes with the quoted "T"; entries 4 and 5.
@@ -346,7 +346,7 @@ constexpr PageLine page_17_lines[] = {
     text_line("kept cold enough can cause headache, flushing and stomach upset."),
     text_line("Shellfish is usually safe when fresh."),
     blank_line(),
-    text_line("The trouble may lie less in the meat itself than in what is added:"),
+    text_line("The trouble may lie less in the meat itself than in what is added."),
     text_line("Bacon, ham, hot dogs, salami and other cured meats contain nitrites,"),
     text_line("and some seasonings and tenderizers contain monosodium glutamate."),
 };

@@ -79,11 +79,11 @@ constexpr PageLine page_4_lines[] = {
     text_line("Most people who eat a varied diet get all of the vitamins they need"),
     text_line("from food. Some need more, for example in pregnancy or old age, on"),
     text_line("a restricted diet or with heavy drinking; a doctor can judge this."),
-    text_line("Of all supplements, riboflavin (vitamin B2) and the mineral"),
-    text_line("magnesium have the best evidence for preventing migraine, and even"),
-    text_line("they help only some people. Before taking any supplement, ask a"),
-    text_line("doctor or pharmacist: high doses of vitamins A, D and B6 and of"),
-    text_line("niacin can do harm, and some supplements interfere with medicines."),
+    text_line("Among vitamins and minerals, riboflavin (vitamin B2) and magnesium"),
+    text_line("have the best evidence for preventing migraine, yet even they help"),
+    text_line("only some people. Before taking any supplement, ask a doctor or"),
+    text_line("pharmacist: high doses of vitamins A, D and B6 and of niacin can do"),
+    text_line("harm, and some supplements interfere with medicines."),
 };
 
 constexpr Page pages[] = {
