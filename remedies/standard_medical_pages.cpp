@@ -192,7 +192,7 @@ constexpr PageLine page_9_lines[] = {
 
 // End of question 8; question 9; the table is introduced.
 constexpr PageLine page_10_lines[] = {
-    text_line("    cheese, or a glass of red wine?"),
+    text_line("    cheese or a glass of red wine?"),
     blank_line(),
     text_line("9.  Had you taken any medicine that might cause headaches?"),
     blank_line(),
