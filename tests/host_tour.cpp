@@ -136,7 +136,6 @@ HostDriver tmux_driver(TmuxSession& t) {
     d.wait_for = [&t](const std::function<bool(const TermScreen&)>& pred, double timeout_s) {
         return t.wait_for(pred, timeout_s);
     };
-    d.screen = [&t] { return t.screen(); };
     return d;
 }
 

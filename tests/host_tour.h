@@ -20,11 +20,10 @@ struct HostTour {
 
 HostTour host_tour(const std::string& program);  // "remedies" or "recap"
 
-// What a test needs of a host: type a key, read the screen, wait on it.
+// What a test needs of a host: type a key, wait for a screen.
 struct HostDriver {
     std::function<void(const Key&)> send;
     std::function<bool(const std::function<bool(const TermScreen&)>&, double)> wait_for;
-    std::function<TermScreen()> screen;
 };
 
 HostDriver tmux_driver(TmuxSession& t);

@@ -123,7 +123,6 @@ HostDriver vt100_driver(Vt100Host& v) {
     d.wait_for = [&v](const std::function<bool(const TermScreen&)>& pred, double timeout_s) {
         return v.wait_for(pred, timeout_s);
     };
-    d.screen = [&v] { return v.screen(); };
     return d;
 }
 
