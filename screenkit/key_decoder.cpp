@@ -457,24 +457,24 @@ void consume(KeyDecoder& dec, std::size_t n) {
 }
 
 // Drops the late tail of a timed-out sequence from the start of the buffer.
+// After a lone ESC the tail must be whole: "[" or "O" alone is a typed key.
 void drop_late_tail(KeyDecoder& dec) {
     const std::uint8_t* b = dec.buf.data();
+    const bool after_escape = dec.late_tail == LateTail::AfterEscape;
+    dec.late_tail = LateTail::None;
     std::size_t i = 0;
-    if (dec.late_tail == LateTail::AfterEscape) {
-        if (b[0] != '[' && b[0] != 'O') {
-            dec.late_tail = LateTail::None;
-            return;
-        }
+    if (after_escape) {
+        if (b[0] != '[' && b[0] != 'O') return;
         i = 1;
     }
     while (i < dec.len && i < max_sequence && (is_param_byte(b[i]) || is_intermediate(b[i]))) ++i;
-    if (i == dec.len) {
-        consume(dec, i);  // the tail may go on in the next burst
-        dec.late_tail = LateTail::Sequence;
-        return;
+    if (i < dec.len && is_final(b[i])) {
+        consume(dec, i + 1);
+    } else if (!after_escape) {
+        const bool may_go_on = i == dec.len;  // the tail may go on in the next burst
+        consume(dec, i);
+        if (may_go_on) dec.late_tail = LateTail::Sequence;
     }
-    consume(dec, is_final(b[i]) ? i + 1 : i);
-    dec.late_tail = LateTail::None;
 }
 
 // Drops the rest of an overlong sequence up to its final byte.

@@ -20,8 +20,8 @@
 // Late tails: when a begun sequence ran out of time, the bytes that open the
 // next burst and could finish it (parameter and intermediate bytes, then one
 // final byte) are its late tail and are dropped, so that they are never
-// typed. After a lone ESC ran out of time, a next burst that opens with
-// "[" or "O" and such a tail is dropped the same way.
+// typed. After a lone ESC ran out of time, a next burst that opens with a
+// whole tail of its own ("[" or "O", then such a tail) is dropped the same way.
 //
 // Bursts: the bytes of one decoder_feed are one burst. An LF right after a CR
 // is the same Enter only within one burst; ESC [ M with three more bytes in

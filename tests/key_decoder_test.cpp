@@ -210,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"csi_timed_out_then_enter_kept", {{"\x1b[", sequence_timeout_ms}, {"\r"}}, "Other Enter"},
         {"esc_timed_out_csi_tail_dropped", {{"\x1b", 60}, {"[1;5D"}}, "Esc"},
         {"esc_timed_out_ss3_tail_dropped", {{"\x1b", 60}, {"OA"}}, "Esc"},
+        {"esc_timed_out_then_capital_o_kept", {{"\x1b", 60}, {"O"}, {"k"}}, "Esc O k"},
         {"utf8_timed_out", {{"\xc3", sequence_timeout_ms}, {"\xa9x"}}, "Other x"},
         {"string_timed_out_was_esc_and_keys", {{"\x1bP", sequence_timeout_ms}}, "Esc P"},
         // Only what arrives in one read belongs together.
