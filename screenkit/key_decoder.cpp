@@ -432,6 +432,21 @@ Step next_step(KeyDecoder& dec) {
     return key_step(byte_key(c), 1);
 }
 
+// The buffer holds ESC [ and digits and semicolons, at least one digit: while
+// a position report is awaited, more likely the start of one than a key.
+bool report_start(const KeyDecoder& dec) {
+    const std::uint8_t* b = dec.buf.data();
+    if (b[1] != '[') return false;
+    bool digit = false;
+    for (std::size_t i = 2; i < dec.len; ++i) {
+        if (b[i] >= '0' && b[i] <= '9')
+            digit = true;
+        else if (b[i] != ';')
+            return false;
+    }
+    return digit;
+}
+
 // The buffer holds a begun sequence whose wait is over.
 Step timed_out_step(KeyDecoder& dec) {
     const std::uint8_t* b = dec.buf.data();
@@ -442,6 +457,7 @@ Step timed_out_step(KeyDecoder& dec) {
         }
         if (b[1] == '[' || b[1] == 'O') {
             dec.late_tail = LateTail::Sequence;
+            if (dec.awaited_reports > 0 && report_start(dec)) return swallow_step(dec.len);
             return key_step(plain_key(KeyCode::Other), dec.len);
         }
         return key_step(plain_key(KeyCode::Escape), 1);  // a string that never ended was no string

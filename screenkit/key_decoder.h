@@ -13,9 +13,10 @@
 // of a begun sequence (ESC [, ESC O, parameters, a UTF-8 lead byte, a
 // string) is waited for sequence_timeout_ms. ESC followed by anything that
 // begins no sequence is the Esc key, then that key. A sequence that runs out
-// of time is one Other key (a cut UTF-8 character too); a string that runs
-// out of time, grows past its bound or meets a control byte was no string:
-// its ESC is the Esc key and its bytes are keys.
+// of time is one Other key (a cut UTF-8 character too), but the cut start of
+// a position report while one is awaited is no key. A string that runs out
+// of time, grows past its bound or meets a control byte was no string: its
+// ESC is the Esc key and its bytes are keys.
 //
 // Late tails: when a begun sequence ran out of time, the bytes that open the
 // next burst and could finish it (parameter and intermediate bytes, then one

@@ -217,6 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"sco_f1_then_keys_next_read", {{"\x1b[M"}, {"abc"}}, "F1 a b c"},
         {"lf_after_cr_next_read", {{"\r"}, {"\n"}}, "Enter Enter"},
         {"report_split", {{"\x1b[5;", 100}, {"7Rq"}}, "Report(5,7) q", 1},
+        {"report_timed_out_is_no_key", {{"\x1b[5;", sequence_timeout_ms}, {"7Rq"}}, "q", 1},
+        {"key_timed_out_while_report_awaited", {{"\x1b[", sequence_timeout_ms}, {"Aq"}}, "Other q", 1},
     }),
     case_name);
 
