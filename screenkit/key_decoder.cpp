@@ -143,7 +143,7 @@ struct Sequence {
 enum class Parse : std::uint8_t { Complete, NeedMore, Broken, Overlong };
 
 int param(const Sequence& seq, int i, int absent) {
-    return i < seq.param_count && seq.params[i] >= 0 ? seq.params[i] : absent;
+    return i < seq.param_count && i < max_params && seq.params[i] >= 0 ? seq.params[i] : absent;
 }
 
 // What one step of decoding found at the start of the buffer.
