@@ -13,9 +13,9 @@ std::string key_name(const Key& k) {
     switch (k.code) {
         case KeyCode::Text:
             if (k.value > 0x20 && k.value < 0x7F) return std::string(1, static_cast<char>(k.value));
-            return "U+" + std::to_string(k.value);
-        case KeyCode::LegacyByte: return "Byte(" + std::to_string(k.value) + ")";
-        case KeyCode::Control: return "Ctrl(" + std::to_string(k.value) + ")";
+            return std::string("U+").append(std::to_string(k.value));
+        case KeyCode::LegacyByte: return std::string("Byte(").append(std::to_string(k.value)).append(")");
+        case KeyCode::Control: return std::string("Ctrl(").append(std::to_string(k.value)).append(")");
         case KeyCode::Enter: return "Enter";
         case KeyCode::Tab: return "Tab";
         case KeyCode::Backspace: return "Backspace";
@@ -33,7 +33,7 @@ std::string key_name(const Key& k) {
         case KeyCode::CtrlLeft: return "CtrlLeft";
         case KeyCode::CtrlRight: return "CtrlRight";
         case KeyCode::CtrlEnd: return "CtrlEnd";
-        case KeyCode::Function: return "F" + std::to_string(k.value);
+        case KeyCode::Function: return std::string("F").append(std::to_string(k.value));
         case KeyCode::CtrlC: return "CtrlC";
         case KeyCode::CtrlBreak: return "CtrlBreak";
         case KeyCode::Suspend: return "Suspend";
@@ -60,10 +60,12 @@ std::string run(const std::vector<Burst>& bursts, bool utf8 = true, int awaited_
         for (;;) {
             DecodeResult r = decoder_next(dec, idle);
             if (r.status == DecodeStatus::Key) {
-                out += (out.empty() ? "" : " ") + key_name(r.key);
+                if (!out.empty()) out += ' ';
+                out += key_name(r.key);
             } else if (r.status == DecodeStatus::Report) {
-                out += (out.empty() ? "" : " ") + std::string("Report(") + std::to_string(r.report_row) + "," +
-                       std::to_string(r.report_col) + ")";
+                if (!out.empty()) out += ' ';
+                out.append("Report(").append(std::to_string(r.report_row)).append(",");
+                out.append(std::to_string(r.report_col)).append(")");
             } else {
                 return r.status;
             }
@@ -240,8 +242,10 @@ TEST(KeyDecoder, ReadsFedTogetherStayApart) {
         decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(first.data()), first.size());
         decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(second.data()), second.size());
         std::string keys;
-        for (DecodeResult r = decoder_next(dec, 0); r.status == DecodeStatus::Key; r = decoder_next(dec, 0))
-            keys += (keys.empty() ? "" : " ") + key_name(r.key);
+        for (DecodeResult r = decoder_next(dec, 0); r.status == DecodeStatus::Key; r = decoder_next(dec, 0)) {
+            if (!keys.empty()) keys += ' ';
+            keys += key_name(r.key);
+        }
         EXPECT_EQ(keys, c.keys) << first;
     }
 }
