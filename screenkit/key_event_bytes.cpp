@@ -9,9 +9,6 @@
 
 namespace {
 
-// Longest sequence of one key: ESC [ 2 4 ; 8 ~
-constexpr std::size_t max_sequence = 8;
-
 struct NamedKey {
     std::uint16_t vk;
     char final_byte;  // the final byte of its CSI or SS3 form
@@ -43,7 +40,7 @@ int modifier_parameter(std::uint32_t state) {
 }
 
 struct Sequence {
-    char bytes[max_sequence];
+    char bytes[key_sequence_max];
     std::size_t len = 0;
     void add(char c) { bytes[len++] = c; }
     void add_number(int n) {

@@ -53,6 +53,8 @@ struct KeyEventTranslator {
     char16_t high_surrogate = 0;
 };
 
+// The longest bytes of one press: ESC [ 2 4 ; 8 ~ and a spare byte.
+inline constexpr std::size_t key_sequence_max = 8;
 // Room for the longest translation of one event (a modified key, repeated).
 inline constexpr std::size_t key_event_bytes_max = 256;
 

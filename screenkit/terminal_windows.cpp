@@ -41,7 +41,7 @@ namespace {
 
 // The status a process ended by its console closing gets on Windows.
 constexpr UINT console_closed_status = 0xC000013A;
-// Input records taken per read.
+// Input records taken per read, at most.
 constexpr DWORD records_per_read = 64;
 // Bytes taken per read from a pipe or file.
 constexpr DWORD chunk_size = 4096;
@@ -84,20 +84,21 @@ struct ChunkReader {
     bool holding = false;  // main thread: a chunk is being fed
 };
 
-// Everything the back end knows. The control handler runs on a thread of
-// its own; it touches only the atomics, the events and, under the lock,
-// the restore.
 // What the cell path last put on the console.
 struct ShownCells {
     std::array<CHAR_INFO, screen_rows * screen_cols> cells{};
     bool valid = false;
-    int rows = 0;  // the part of the model shown: the window, clipped to 80x25
+    SMALL_RECT window{};  // where in the screen buffer the window stood
+    int rows = 0;         // the part of the model shown: the window, clipped to 80x25
     int cols = 0;
     int cursor_row = 0;
     int cursor_col = 0;
     int cursor_visible = -1;
 };
 
+// Everything the back end knows. The control handler runs on a thread of
+// its own; it touches only the atomics, the events and, under the lock,
+// the restore.
 struct TerminalState {
     OutputPath path = OutputPath::Vt;
     Renderer renderer;  // the VT path; its caps also hold the window size and colour choice
@@ -245,7 +246,10 @@ bool present_cells(const ScreenModel& screen) {
     ShownCells& shown = state.shown;
     const int rows = std::min(screen_rows, static_cast<int>(info.srWindow.Bottom - info.srWindow.Top + 1));
     const int cols = std::min(screen_cols, static_cast<int>(info.srWindow.Right - info.srWindow.Left + 1));
-    if (rows != shown.rows || cols != shown.cols) shown.valid = false;
+    const SMALL_RECT& win = info.srWindow;
+    if (rows != shown.rows || cols != shown.cols || win.Left != shown.window.Left || win.Top != shown.window.Top)
+        shown.valid = false;
+    shown.window = win;
     shown.rows = rows;
     shown.cols = cols;
 
@@ -356,9 +360,14 @@ void feed(const unsigned char* bytes, std::size_t n) {
 // Reads what the console has: key events as bytes (one read, one burst),
 // a size change as a repaint.
 void read_console(const ScreenModel& screen) {
+    // As many records as the decoder surely has room for (unless the
+    // console reports keys repeated).
+    const std::size_t space = decoder_space(state.decoder);
+    if (space < key_sequence_max) return;  // the keys already there go first
     INPUT_RECORD records[records_per_read];
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(records_per_read, space / key_sequence_max));
     DWORD count = 0;
-    if (!ReadConsoleInputW(state.in, records, records_per_read, &count)) {
+    if (!ReadConsoleInputW(state.in, records, wanted, &count)) {
         state.input_ended = true;
         return;
     }
