@@ -5,10 +5,15 @@
 // Wine runs from the environment: WINE (default wine64) and WINEPREFIX.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e_helpers.h"
@@ -251,14 +256,27 @@ TEST(WineE2E, EndOfInputAndNoConsoleEndWithStatus1AndOneLine) {
     };
     for (const Case& c : cases) {
         TempDir dir;
-        TmuxSession t(std::string(c.before) + "{ " + windows_program("remedies") + " 2> " + dir.file("err") +
-                      "; echo \"rc=$?\" > " + dir.file("rc") + "; }" + c.after + "; exec cat");
-        ASSERT_TRUE(t.wait_for([&](const TermScreen&) { return !e2e::read_file(dir.file("rc")).empty(); },
-                               wine_timeout_s))
+        TmuxSession t("stty -g > " + dir.file("before") + "; " + c.before + "{ " + windows_program("remedies") +
+                      " 2> " + dir.file("err") + "; echo \"rc=$?\" > " + dir.file("rc") + "; }" + c.after +
+                      "; stty -g > " + dir.file("after") + "; touch " + dir.file("done") + "; exec cat");
+        ASSERT_TRUE(t.wait_for([&](const TermScreen&) { return e2e::file_exists(dir.file("done")); }, wine_timeout_s))
             << c.before << c.after << "\n" << t.screen().dump();
         EXPECT_EQ(e2e::read_file(dir.file("rc")), "rc=1\n") << c.before << c.after;
         EXPECT_EQ(e2e::read_file(dir.file("err")), c.message) << c.before << c.after;
+        EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after"))) << c.before << c.after;
     }
+}
+
+TEST(WineE2E, ClosedConsoleEndsTheProgram) {
+    TempDir dir;
+    auto t = std::make_unique<TmuxSession>(e2e::wrapped(dir, windows_program("remedies")));
+    wait_menu(*t);
+    const pid_t pid = e2e::program_pid(dir);
+    t->tmux({"kill-pane", "-t", "main"});
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(wine_timeout_s));
+    while (kill(pid, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_NE(kill(pid, 0), 0) << "the program outlived its console";
 }
 
 }  // namespace
