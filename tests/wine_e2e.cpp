@@ -30,10 +30,21 @@ using e2e::TempDir;
 // Wine's start-up and its console take longer than a native program.
 constexpr double wine_timeout_s = 60.0;
 
+std::string wine() {
+    const char* w = std::getenv("WINE");
+    return std::string("env WINEDEBUG=-all ") + (w != nullptr && *w != '\0' ? w : "wine64");
+}
+
 std::string windows_program(const std::string& name) {
-    const char* wine = std::getenv("WINE");
-    return std::string("env WINEDEBUG=-all ") + (wine != nullptr && *wine != '\0' ? wine : "wine64") + " " +
-           GUIDE_WINDOWS_BIN_DIR + "/" + name + ".exe";
+    return wine() + " " + GUIDE_WINDOWS_BIN_DIR + "/" + name + ".exe";
+}
+
+// A path as Windows programs under Wine name it: Wine's drive Z: is the root.
+std::string windows_path(const std::string& path) {
+    std::string out = "Z:" + path;
+    for (char& c : out)
+        if (c == '/') c = '\\';
+    return out;
 }
 
 // ---- the tours -----------------------------------------------------------------
@@ -264,6 +275,42 @@ TEST(WineE2E, EndOfInputAndNoConsoleEndWithStatus1AndOneLine) {
         EXPECT_EQ(e2e::read_file(dir.file("rc")), "rc=1\n") << c.before << c.after;
         EXPECT_EQ(e2e::read_file(dir.file("err")), c.message) << c.before << c.after;
         EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after"))) << c.before << c.after;
+    }
+}
+
+// The console's own settings, which the terminal mode does not show: the
+// modes, code pages and cursor, read by a helper in the same console
+// before and after the program.
+TEST(WineE2E, ConsoleModesCodePagesAndCursorAreRestored) {
+    struct Case {
+        const char* program;
+        std::vector<std::vector<std::string>> keys;  // send-keys argument lists, one per wait
+    };
+    const Case cases[] = {
+        {"remedies", {{"Space"}, {"-l", "q"}, {"Enter"}}},
+        {"recap", {{"Space"}, {"Space"}, {"Space"}, {"Space"}, {"Space"}}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string bin = windows_path(GUIDE_WINDOWS_BIN_DIR);
+        const std::string state = bin + "\\console_state.exe ";
+        TmuxSession t(wine() + " cmd /c '" + state + windows_path(dir.file("before")) + " & " + bin + "\\" +
+                      c.program + ".exe & " + state + windows_path(dir.file("after")) + "'; touch " +
+                      dir.file("done") + "; exec cat");
+        ASSERT_TRUE(t.wait_for_text("P R E S S   A N Y   K E Y", wine_timeout_s)) << t.screen().dump();
+        // Each key but the entry's and the last one moves to the next screen.
+        for (std::size_t k = 0; k < c.keys.size(); ++k) {
+            TermScreen shown = t.screen();
+            t.send_keys(c.keys[k]);
+            if (c.keys[k][0] == "-l" || k + 1 == c.keys.size()) continue;
+            ASSERT_TRUE(t.wait_for([&](const TermScreen& s) { return s.row(1) != shown.row(1); }, wine_timeout_s))
+                << c.program << "\n" << t.screen().dump();
+        }
+        ASSERT_TRUE(t.wait_for([&](const TermScreen&) { return e2e::file_exists(dir.file("done")); }, wine_timeout_s))
+            << c.program << "\n" << t.screen().dump();
+        const std::string before = e2e::read_file(dir.file("before"));
+        EXPECT_NE(before, "") << c.program;
+        EXPECT_EQ(before, e2e::read_file(dir.file("after"))) << c.program;
     }
 }
 
