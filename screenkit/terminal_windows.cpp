@@ -526,6 +526,11 @@ Key Terminal::wait_key(const ScreenModel& screen) {
         long long now = now_ms();
         int idle = state.partial_since_ms < 0 ? 0
                                               : static_cast<int>(std::min<long long>(now - state.partial_since_ms, 1 << 30));
+        if (state.partial_since_ms >= 0 && idle >= decoder_wait_ms(state.decoder) && !state.input_ended) {
+            // One last look before a begun sequence times out.
+            wait_input(screen, 0);
+            if (state.partial_since_ms < 0) idle = 0;
+        }
         // Nothing more will come: what has begun is all there is.
         if (state.input_ended) idle = 1 << 30;
         DecodeResult result = decoder_next(state.decoder, idle);
