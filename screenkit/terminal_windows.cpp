@@ -155,10 +155,7 @@ void restore_console() {
             SetConsoleMode(state.out, s.out_mode);
         }
         if (s.cursor_changed) SetConsoleCursorInfo(state.out, &s.cursor);
-        if (s.in_mode_changed) {
-            FlushConsoleInputBuffer(state.in);  // keys typed for us stay with us
-            SetConsoleMode(state.in, s.in_mode);
-        }
+        if (s.in_mode_changed) SetConsoleMode(state.in, s.in_mode);
         if (s.out_cp_changed) SetConsoleOutputCP(s.out_cp);
     }
     LeaveCriticalSection(&state.output_lock);
