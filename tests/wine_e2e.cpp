@@ -213,6 +213,34 @@ TEST(WineE2E, EditingKeysReachTheEntry) {
     EXPECT_TRUE(t.wait_for_text("PRESS ANY KEY TO RETURN TO MENU", wine_timeout_s)) << t.screen().dump();
 }
 
+// ---- colours ------------------------------------------------------------------
+
+// With NO_COLOR the one emphasised word (VITAMINS page 2) is bright white,
+// not blue, and the title's labels keep their reverse video.
+TEST(WineE2E, NoColourDrawsTheEmphasisBright) {
+    TmuxSession t("env NO_COLOR=1 " + windows_program("remedies"));
+    ASSERT_TRUE(t.wait_for_text("P R E S S   A N Y   K E Y", wine_timeout_s)) << t.screen().dump();
+    Look label = look(t.screen().at(15, 22));
+    EXPECT_EQ(label.bg, 7) << "reverse video stays";
+    t.send_keys({"Space"});
+    ASSERT_TRUE(t.wait_for(e2e::menu_waiting, wine_timeout_s)) << t.screen().dump();
+    t.send_text("5");
+    t.send_keys({"Enter"});
+    ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.row(1).find(" PAGE 1 ") != std::string::npos; },
+                           wine_timeout_s));
+    t.send_keys({"Space"});
+    ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.contains("can cause headaches."); }, wine_timeout_s))
+        << t.screen().dump();
+    TermScreen s = t.screen();
+    int bright = 0;
+    for (int r = 1; r <= s.rows; ++r)
+        for (int c = 1; c <= s.cols; ++c) {
+            EXPECT_NE(look(s.at(r, c)).fg, 4) << "blue at " << r << "," << c;
+            if (look(s.at(r, c)).fg == 15) ++bright;
+        }
+    EXPECT_EQ(bright, 5) << "the word \"cause\"\n" << s.dump();
+}
+
 // ---- the ways out ---------------------------------------------------------------
 
 TEST(WineE2E, QuitLeavesTheMenuAndRestoresTheTerminal) {
