@@ -30,9 +30,11 @@ using e2e::TempDir;
 // Wine's start-up and its console take longer than a native program.
 constexpr double wine_timeout_s = 60.0;
 
+// Wine for a shell line: $WINE, else wine64 from PATH or where Debian keeps it.
 std::string wine() {
     const char* w = std::getenv("WINE");
-    return std::string("env WINEDEBUG=-all ") + (w != nullptr && *w != '\0' ? w : "wine64");
+    return std::string("env WINEDEBUG=-all ") +
+           (w != nullptr && *w != '\0' ? w : "\"$(command -v wine64 || echo /usr/lib/wine/wine64)\"");
 }
 
 std::string windows_program(const std::string& name) {
