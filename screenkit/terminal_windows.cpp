@@ -45,6 +45,8 @@ constexpr UINT console_closed_status = 0xC000013A;
 constexpr DWORD records_per_read = 64;
 // Bytes taken per read from a pipe or file.
 constexpr DWORD chunk_size = 4096;
+// An idle time past every decoder wait.
+constexpr int idle_forever = 1 << 30;
 
 constexpr std::string_view restore_bytes = "\x1b[m\x1b[?7h\x1b[?25h";
 // Saves and restores the cursor: a console that interprets it leaves the
@@ -521,15 +523,16 @@ Key Terminal::wait_key(const ScreenModel& screen) {
     present(screen);
     for (;;) {
         long long now = now_ms();
-        int idle = state.partial_since_ms < 0 ? 0
-                                              : static_cast<int>(std::min<long long>(now - state.partial_since_ms, 1 << 30));
+        int idle = state.partial_since_ms < 0
+                       ? 0
+                       : static_cast<int>(std::min<long long>(now - state.partial_since_ms, idle_forever));
         if (state.partial_since_ms >= 0 && idle >= decoder_wait_ms(state.decoder) && !state.input_ended) {
             // One last look before a begun sequence times out.
             wait_input(screen, 0);
             if (state.partial_since_ms < 0) idle = 0;
         }
         // Nothing more will come: what has begun is all there is.
-        if (state.input_ended) idle = 1 << 30;
+        if (state.input_ended) idle = idle_forever;
         DecodeResult result = decoder_next(state.decoder, idle);
         if (result.status == DecodeStatus::Key) {
             state.partial_since_ms = -1;
