@@ -2,10 +2,12 @@
 // the console proves at start:
 //   - a console that interprets VT sequences gets the shared renderer's
 //     bytes, in UTF-8, one WriteFile per screen;
-//   - any other console (one that refuses the VT mode, or takes it without
-//     interpreting the sequences) gets the model's cells through
-//     WriteConsoleOutputW, whose attributes are the PC attributes as they
-//     are, and the cursor through the console API.
+//   - a console that takes the VT mode without interpreting the sequences
+//     (as Wine's does) gets the model's cells through WriteConsoleOutputW,
+//     whose attributes are the PC attributes as they are, and the cursor
+//     through the console API;
+//   - a console that refuses the VT mode (Windows before 10) is no start:
+//     one line on standard error and status 1.
 // Input is read as console key events and turned into the key sequences
 // the shared decoder knows. Every mode, code page and cursor setting
 // changed at start is put back on every way out.
@@ -444,8 +446,8 @@ void Terminal::start(const char* program_name) {
     SavedConsole& saved = state.saved;
     TerminalCaps& caps = state.renderer.caps;
 
-    // Output: a console, or no start at all. The VT path where the console
-    // takes the VT mode, UTF-8 and interprets the probe; the cell path
+    // Output: a console that takes the VT mode, or no start at all. The VT
+    // path where it also takes UTF-8 and interprets the probe; the cell path
     // otherwise, with the output mode as it was.
     if (state.out == nullptr || state.out == INVALID_HANDLE_VALUE || !GetConsoleMode(state.out, &saved.out_mode) ||
         !GetConsoleCursorInfo(state.out, &saved.cursor))
@@ -454,18 +456,17 @@ void Terminal::start(const char* program_name) {
     DWORD now_mode = 0;
     saved.out_cp = GetConsoleOutputCP();
     state.path = OutputPath::Cells;
-    if (SetConsoleMode(state.out, vt_out)) {
-        saved.out_mode_changed = true;
-        if (saved.out_cp != CP_UTF8) saved.out_cp_changed = SetConsoleOutputCP(CP_UTF8) != 0;
-        if (GetConsoleMode(state.out, &now_mode) && (now_mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) &&
-            GetConsoleOutputCP() == CP_UTF8 && console_interprets_vt()) {
-            state.path = OutputPath::Vt;
-        } else {
-            SetConsoleMode(state.out, saved.out_mode);
-            saved.out_mode_changed = false;
-            if (saved.out_cp_changed) SetConsoleOutputCP(saved.out_cp);
-            saved.out_cp_changed = false;
-        }
+    if (!SetConsoleMode(state.out, vt_out)) refuse_to_start("the console cannot process terminal sequences");
+    saved.out_mode_changed = true;
+    if (saved.out_cp != CP_UTF8) saved.out_cp_changed = SetConsoleOutputCP(CP_UTF8) != 0;
+    if (GetConsoleMode(state.out, &now_mode) && (now_mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) &&
+        GetConsoleOutputCP() == CP_UTF8 && console_interprets_vt()) {
+        state.path = OutputPath::Vt;
+    } else {
+        SetConsoleMode(state.out, saved.out_mode);
+        saved.out_mode_changed = false;
+        if (saved.out_cp_changed) SetConsoleOutputCP(saved.out_cp);
+        saved.out_cp_changed = false;
     }
 
     state.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
