@@ -231,7 +231,7 @@ TEST(WineE2E, NoColourDrawsTheEmphasisBright) {
     ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.row(1).find(" PAGE 1 ") != std::string::npos; },
                            wine_timeout_s));
     t.send_keys({"Space"});
-    ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.contains("can cause headaches."); }, wine_timeout_s))
+    ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.contains("even cause headaches."); }, wine_timeout_s))
         << t.screen().dump();
     TermScreen s = t.screen();
     int bright = 0;
