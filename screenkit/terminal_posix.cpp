@@ -46,6 +46,9 @@ constexpr int write_check_ms = 100;
 constexpr int farewell_budget_ms = 300;
 // Without a wake-up pipe, waits look at the signal flags this often.
 constexpr int no_pipe_check_ms = 100;
+// In the background, the program looks this often whether it has the
+// terminal again (a shell's fg of a running job sends no signal).
+constexpr int background_check_ms = 100;
 constexpr std::size_t read_chunk = 4096;
 constexpr std::uint32_t suspend_byte = 0x1A;
 
@@ -425,14 +428,14 @@ void stop_here() {
     install(SIGTSTP, on_stop_signal, 0);
 }
 
-// Waits for the next signal (or, without a wake-up pipe, a short while).
-void wait_for_signal() {
+// Waits for the next signal, at most timeout_ms.
+void wait_for_signal(int timeout_ms) {
     pollfd p{state.wake_read_fd, POLLIN, 0};
     if (state.wake_read_fd < 0) {
-        poll(nullptr, 0, no_pipe_check_ms);
+        poll(nullptr, 0, std::min(timeout_ms, no_pipe_check_ms));
         return;
     }
-    if (poll(&p, 1, -1) > 0) {
+    if (poll(&p, 1, timeout_ms) > 0) {
         char sink[64];
         while (read(state.wake_read_fd, sink, sizeof sink) > 0) {
         }
@@ -440,8 +443,7 @@ void wait_for_signal() {
 }
 
 // After a continue: nothing touches the terminal until the program is in
-// the foreground again (which continues it once more); then its modes and
-// the whole screen come back.
+// the foreground again; then its modes and the whole screen come back.
 void resume(const ScreenModel& screen) {
     for (;;) {
         if (state.pending_end != 0) end_by_signal(state.pending_end);
@@ -451,7 +453,7 @@ void resume(const ScreenModel& screen) {
             stop_here();
             continue;
         }
-        wait_for_signal();
+        wait_for_signal(background_check_ms);
     }
     state.pending_cont = 0;
     state.pending_winch = 0;
