@@ -15,8 +15,8 @@ constexpr PageLine page_1_lines[] = {
     text_line("Most of us slip into a similar state in everyday life without ever"),
     text_line("calling it hypnosis. A driver may reach home with no memory of the"),
     text_line("last few miles; a reader lost in a good book may not hear a name"),
-    text_line("called from the next room; and a listener may be carried away,"),
-    text_line("so absorbed in a favorite old song, such as \"The Way You Look Tonight\""),
+    text_line("called from the next room; and a listener may become so completely"),
+    text_line("lost in the melody of an old ballad such as \"The Way You Look Tonight\""),
     text_line("that the room around them seems to fade. In each case attention has"),
     text_line("narrowed to one thing, and the rest of the world has been set aside."),
     blank_line(),
@@ -42,13 +42,13 @@ constexpr PageLine page_2_lines[] = {
     text_line("    counting down as you go and feeling more relaxed with each"),
     text_line("    step, until you reach a quiet, comfortable place at the bottom."),
     text_line("5.  Rest there for a while and repeat a simple suggestion to"),
-    text_line("    yourself, for instance that your head feels clear and cool. Say"),
+    text_line("    yourself, for instance that your head feels clear and cool."),
 };
 
 // End of the routine; symptoms, not causes; the two approaches announced.
 constexpr PageLine page_3_lines[] = {
-    text_line("    it slowly and calmly, in your own words, several times over, and"),
-    text_line("    do not try hard to make anything happen; if your thoughts wander,"),
+    text_line("    Say it slowly and calmly, in your own words, several times over."),
+    text_line("    Do not try hard to make anything happen: if your thoughts wander,"),
     text_line("    simply bring them back to the quiet place and to your chosen"),
     text_line("    words, without any sense of having failed."),
     text_line("6.  When you are ready, count slowly from one to five, open your"),

@@ -22,22 +22,22 @@ constexpr PageLine page_1_lines[] = {
     text_line("One account describes a woman who had suffered from migraine for"),
     text_line("many years and had found no lasting relief in ordinary treatment."),
     text_line("Rather than promise to take her headaches away, Erickson is said"),
-    text_line("to have asked her whether she might be free of migraine on just"),
+    text_line("to have asked her whether, on some day in the coming week,"),
 };
 
 // The rest of the case; where to find the method.
 constexpr PageLine page_2_lines[] = {
-    text_line("one day in the coming week, a day of her own choosing, and to notice"),
-    text_line("what that day was like. He did not insist; he only left the idea"),
-    text_line("with her."),
+    text_line("she might be free of migraine for just one day, a day of her own"),
+    text_line("choosing, and to notice what that day was like. He did not insist;"),
+    text_line("he only left the idea with her."),
     blank_line(),
     text_line("When such a day came, the suggestion was widened step by step: two"),
     text_line("free days, then a week, then longer spells. According to the account,"),
     text_line("the attacks grew rarer and finally stopped. A single case proves"),
     text_line("little, but it shows how the method works in small, gentle steps."),
     blank_line(),
-    text_line("The method depends on the skill of the therapist and does not"),
-    text_line("replace medical care."),
+    text_line("The method has had few controlled trials; it depends on the skill"),
+    text_line("of the therapist, and it does not replace medical care."),
     blank_line(),
     text_line("If you would like to try it, ask your doctor or a national society"),
     text_line("of clinical hypnosis about a local group or practitioner who uses"),

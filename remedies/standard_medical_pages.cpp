@@ -20,7 +20,7 @@ constexpr PageLine page_1_lines[] = {
     text_line("say that their headaches have eased. Printed side by side, those"),
     text_line("hundred letters would look like strong proof. Yet migraine comes and"),
     text_line("goes by itself, many people feel better simply because they expect"),
-    text_line("to, and the nine hundred who noticed no change rarely bother to write."),
+    text_line("to, and the other nine hundred, better or not, rarely bother to write."),
     text_line("The letters cannot tell us what the tea itself did. To learn that,"),
     text_line("the cure has to be put to a fair test."),
 };
@@ -37,21 +37,21 @@ constexpr PageLine page_2_lines[] = {
     text_line("medical cure in the following pages rests on evidence of this kind,"),
     text_line("though not every part of it has been tested equally well."),
     blank_line(),
-    text_line("Most of the other treatments in this guide have never been tested"),
-    text_line("in this way. Their support comes mainly from testimonials, and using"),
-    text_line("them is partly an act of faith. That does not make them useless; it"),
-    text_line("means that nobody can say for certain how well they work, or for"),
-    text_line("whom. Some readers will find them helpful and others will not."),
+    text_line("Most of the other treatments in this guide have had few such trials,"),
+    text_line("or none. Their support comes mainly from testimonials, so using them"),
+    text_line("is partly an act of faith. That does not make them useless; it means"),
+    text_line("that nobody can say for certain how well they work, or for whom."),
+    text_line("Some readers will find them helpful and others will not."),
     blank_line(),
-    text_line("The medical cure is no quick fix either. Unlike a pill taken once"),
+    text_line("The medical cure is no quick fix either. For most sufferers,"),
 };
 
 // The four features of the medical cure.
 constexpr PageLine page_3_lines[] = {
-    text_line("and then forgotten, it takes time. A doctor may need several"),
-    text_line("visits to find the right medicine at the right strength, and it"),
-    text_line("can be weeks before the benefit is clear. A headache diary helps"),
-    text_line("patient and doctor alike to see what is working."),
+    text_line("it takes time. A doctor may need several visits to find the right"),
+    text_line("medicine at the right strength, and it can take weeks or months"),
+    text_line("before the benefit is clear. A headache diary helps patient and"),
+    text_line("doctor alike to see what is working."),
     blank_line(),
     text_line("The medical cure for migraine has four main features:"),
     blank_line(),
@@ -63,8 +63,8 @@ constexpr PageLine page_3_lines[] = {
     text_line("They work best together, as part of a plan agreed with your"),
     text_line("doctor. Keep to that plan, and ask before you change or stop it."),
     blank_line(),
-    text_line("The following pages take up the first three features, one by one:"),
-    text_line("drugs, foods to avoid, and relaxation."),
+    text_line("The following pages take up the first three features in turn:"),
+    text_line("drugs, then foods to avoid, then relaxation."),
 };
 
 // Drug entry 1.
@@ -84,14 +84,14 @@ constexpr PageLine page_4_lines[] = {
     text_line("has already begun."),
     blank_line(),
     text_line("Common side effects are tiredness, cold hands and feet, vivid dreams"),
-    text_line("and dizziness. It is not suitable for people with asthma, and it"),
+    text_line("and dizziness. It is not suitable for people with asthma."),
 };
 
 // End of entry 1; entries 2 and 3, with three tranquilizers set at column 10.
 constexpr PageLine page_5_lines[] = {
-    text_line("must not be stopped suddenly. Because it also lowers blood pressure,"),
-    text_line("it can suit people who have high blood pressure as well as migraine,"),
-    text_line("but it may leave others feeling faint when they stand up quickly."),
+    text_line("It must not be stopped suddenly; a doctor will reduce it gradually."),
+    text_line("Because it also lowers blood pressure, it can suit people who have"),
+    text_line("high blood pressure too, but others may feel faint on standing up."),
     blank_line(),
     text_line("2. TRANQUILIZERS calm anxiety and relax tense muscles. They were once"),
     text_line("often given for tension and migraine, but doctors now rarely use"),
@@ -104,14 +104,14 @@ constexpr PageLine page_5_lines[] = {
     text_line("They cause drowsiness and slow reactions, and taken for more than a"),
     text_line("few weeks they can lead to dependence and withdrawal problems."),
     blank_line(),
-    text_line("3. IMIPRAMINE is an older antidepressant of the tricyclic group. In"),
-    text_line("low doses it is sometimes taken every day to prevent migraine and"),
+    text_line("3. IMIPRAMINE is an older antidepressant; taken daily in low doses,"),
+    text_line("it can help prevent migraine but may cause drowsiness or a dry mouth."),
 };
 
 // End of entry 3, whose idiom closes with the quoted "T"; entries 4 and 5.
 constexpr PageLine page_6_lines[] = {
-    text_line("frequent headaches. It can cause drowsiness and a dry mouth. It is"),
-    text_line("used with care in high blood pressure and heart disease, so follow"),
+    text_line("An overdose is dangerous, so keep it out of the reach of children."),
+    text_line("It needs care in heart disease and high blood pressure, so follow"),
     text_line("the instructions to a \"T\"."),
     blank_line(),
     text_line("4. PROMETHAZINE is an antihistamine, a drug that blocks histamine,"),
@@ -122,30 +122,30 @@ constexpr PageLine page_6_lines[] = {
     text_line("taking it. It is not given to young children."),
     blank_line(),
     text_line("5. ERGOTAMINE TARTRATE was for many years the usual drug to stop an"),
-    text_line("attack once it had begun. It narrows blood vessels, in the head and"),
-    text_line("elsewhere, so it is not for people with heart or circulation problems"),
-    text_line("or during pregnancy. Doctors now mostly prefer newer drugs, and taken"),
-    text_line("too often it can lead to dependence and medication-overuse headache."),
+    text_line("attack once it had begun; today doctors mostly prefer the triptans,"),
+    text_line("such as sumatriptan. Ergotamine narrows blood vessels and must be"),
+    text_line("avoided with heart or circulation problems and in pregnancy. Taken"),
+    text_line("too often, it can lead to dependence and medication-overuse headache."),
     blank_line(),
 };
 
-// Entries 6 and 7; drugs alone are not a cure.
+// Entries 6 and 7; drugs alone are not a cure; when a headache needs help at once.
 constexpr PageLine page_7_lines[] = {
-    text_line("6. ASPIRIN eases pain and inflammation and is one of the oldest"),
-    text_line("remedies for headache. Taken early in an attack, it helps many"),
-    text_line("people with mild or moderate migraine. It can irritate the stomach"),
-    text_line("and cause bleeding, so people with ulcers, bleeding problems or"),
-    text_line("asthma should ask a doctor first. It must never be given to children"),
-    text_line("or teenagers, because of the risk of Reye's syndrome, a rare but"),
-    text_line("serious illness that affects the liver and the brain."),
+    text_line("6. ASPIRIN eases pain and inflammation; taken early in an attack, it"),
+    text_line("helps many people with mild or moderate migraine. It can irritate"),
+    text_line("the stomach and cause bleeding, so people with ulcers, bleeding"),
+    text_line("problems or asthma should ask a doctor first. Do not give it to"),
+    text_line("children or teenagers unless a doctor advises it: it can cause"),
+    text_line("Reye's syndrome, a rare but serious illness of the liver and brain."),
+    text_line("Used on many days a month, it can itself cause more headaches."),
     blank_line(),
     text_line("7. ACETAMINOPHEN eases pain and fever and is gentle on the stomach,"),
-    text_line("but an overdose can badly damage the liver: keep to the label."),
+    text_line("but an overdose harms the liver; overuse, too, can cause headaches."),
     blank_line(),
-    text_line("Painkillers used on many days each month can themselves cause more"),
-    text_line("headaches. And no drug on its own cures migraine. Lasting relief"),
-    text_line("usually also needs a change of lifestyle, together with the other"),
-    text_line("features of the medical cure described in the following pages."),
+    text_line("No drug alone cures migraine; lasting relief also needs a change of"),
+    text_line("lifestyle. Get help at once for a headache that is sudden and very"),
+    text_line("severe, follows a head injury or comes with fever, a stiff neck,"),
+    text_line("weakness or confusion. New headaches after 50 also need a doctor."),
 };
 
 // Foods and migraine; question 1.
@@ -192,7 +192,7 @@ constexpr PageLine page_9_lines[] = {
 
 // End of question 8; question 9; the table is introduced.
 constexpr PageLine page_10_lines[] = {
-    text_line("    cheese, or a glass of red wine?"),
+    text_line("    cheese or a glass of red wine?"),
     blank_line(),
     text_line("9.  Had you taken any medicine that might cause headaches?"),
     blank_line(),
@@ -227,7 +227,7 @@ constexpr PageLine page_11_lines[] = {
     tabbed_line(22, "Bananas                    2%"),
     tabbed_line(22, "Monosodium glutamate       ?%"),
     blank_line(),
-    text_line("The following pages look at these foods in turn."),
+    text_line("Survey figures; the next pages look at each food."),
 };
 
 // Cheese and alcohol.
@@ -237,7 +237,7 @@ constexpr PageLine page_12_lines[] = {
     blank_line(),
     text_line("Cheeses differ greatly. Fresh cheeses such as cottage cheese, cream"),
     text_line("cheese and ricotta contain little tyramine and rarely cause trouble."),
-    text_line("Aged cheeses such as cheddar, blue cheese, brie, parmesan and Swiss"),
+    text_line("Aged cheeses such as cheddar, blue cheese, brie, Parmesan and Swiss"),
     text_line("contain much more. A simple guide is sharpness: the sharper and more"),
     text_line("strongly flavored a cheese, the older it is likely to be and the"),
     text_line("more likely it is to bring on an attack in those who are sensitive."),
@@ -259,11 +259,11 @@ constexpr PageLine page_13_lines[] = {
     text_line("when they drink less. It is best to keep to a steady, modest amount,"),
     text_line("and to cut down slowly if you want to cut down at all."),
     blank_line(),
-    text_line("Sugar is not a trigger in itself, but a sweet snack on an empty"),
-    text_line("stomach can make blood sugar rise and then fall, and hunger is a"),
-    text_line("well-known cause of attacks. Regular meals are the safer course."),
+    text_line("Sugar itself is not known to set off attacks, but a sweet snack on"),
+    text_line("an empty stomach may make blood sugar rise and then fall, and hunger"),
+    text_line("is a well-known cause of attacks. Regular meals are the safer course."),
     blank_line(),
-    text_line("The next three pages list grains, fruits and vegetables, and mark the"),
+    text_line("The next three pages list grains, fruits and vegetables and mark the"),
     text_line("ones that some sufferers report trouble with. Use them as a"),
     text_line("guide, not a rule: your own headache diary is the final judge."),
     blank_line(),
@@ -278,16 +278,16 @@ constexpr PageLine page_14_lines[] = {
     text_line("with cheese, nuts or chocolate. Plain grains, pasta and packaged"),
     text_line("sliced bread rarely cause trouble."),
     blank_line(),
-    text_line("In this list and the next two, an asterisk (*) means avoid: some"),
-    text_line("sufferers report trouble with that food."),
+    text_line("In this list and the next two, an asterisk (*) marks a food that"),
+    text_line("some sufferers blame: avoid it if your diary links it to attacks."),
     blank_line(),
     text_line("barley          cheese crackers*    coffee cake*     cornmeal"),
     text_line("doughnuts*      fresh yeast bread*  millet           nut bread*"),
     text_line("oats            pizza crust*        rice             sourdough*"),
     text_line("sweet rolls*    wheat(1)"),
     blank_line(),
-    text_line("(1) A few people have celiac disease, a reaction to the gluten in"),
-    text_line("wheat, barley and rye; if you suspect it, see a doctor for tests."),
+    text_line("(1) Gluten, in wheat, barley and rye, harms a few people; if you"),
+    text_line("suspect it, get tested by a doctor before you stop eating it."),
 };
 
 // Fruit list: fields at columns 1, 18, 40 and 57.
@@ -312,12 +312,12 @@ constexpr PageLine page_15_lines[] = {
 
 // Vegetable list: fields at columns 1, 20, 38 and 55.
 constexpr PageLine page_16_lines[] = {
-    text_line("Most vegetables are safe. The exceptions are some beans, pea pods"),
-    text_line("and a few pickled or strongly flavored foods."),
+    text_line("Most vegetables seem to trouble few sufferers, if any. Those named"),
+    text_line("most often are a few beans, pea pods, onions and pickled foods."),
     blank_line(),
-    text_line("artichoke          arugula           asparagus        beet"),
-    text_line("bell pepper        bok choy          broad bean*      broccoli"),
-    text_line("brussels sprout    cabbage           carrot           cauliflower"),
+    text_line("artichoke          arugula           asparagus        bean sprout"),
+    text_line("beet               bell pepper       bok choy         broad bean*"),
+    text_line("broccoli           cabbage           carrot           cauliflower"),
     text_line("celery             chard             corn             cucumber"),
     text_line("eggplant           endive            fennel           green bean"),
     text_line("green pea          kale              leek             lettuce"),
@@ -338,7 +338,7 @@ constexpr PageLine page_17_lines[] = {
     text_line("Beef, freshly cooked, is rarely named as a cause of migraine."),
     text_line("Lamb and veal are also generally safe."),
     text_line("Chicken, turkey and other poultry are usually well tolerated."),
-    text_line("Liver, chicken liver above all, should be eaten fresh or not at all."),
+    text_line("Liver, chicken liver above all, is best eaten fresh, not kept long."),
     text_line("Pork is named more often than other fresh meats, though nobody knows"),
     text_line("why; if you notice a link, try leaving it out for a while."),
     text_line("Fresh fish is generally safe, but smoked, dried, salted or pickled"),
@@ -346,7 +346,7 @@ constexpr PageLine page_17_lines[] = {
     text_line("kept cold enough can cause headache, flushing and stomach upset."),
     text_line("Shellfish is usually safe when fresh."),
     blank_line(),
-    text_line("Often the problem is not the meat but what has been added to it."),
+    text_line("The trouble may lie less in the meat itself than in what is added."),
     text_line("Bacon, ham, hot dogs, salami and other cured meats contain nitrites,"),
     text_line("and some seasonings and tenderizers contain monosodium glutamate."),
 };
@@ -388,9 +388,9 @@ constexpr PageLine page_19_lines[] = {
     text_line("so a course of sessions can be costly, and health insurance does not"),
     text_line("always pay for it. Home devices exist, but they vary in quality."),
     blank_line(),
-    text_line("Its value for migraine is disputed: some studies found fewer attacks,"),
-    text_line("while others found it did little better than simple relaxation, which"),
-    text_line("costs far less. Ask your doctor before you pay for a course."),
+    text_line("Its value for migraine has been disputed, but in trials many who"),
+    text_line("learn it have fewer attacks, a benefit close to that of relaxation"),
+    text_line("training, which costs less. Ask your doctor before you pay for it."),
 };
 
 constexpr Page pages[] = {

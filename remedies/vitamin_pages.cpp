@@ -34,7 +34,7 @@ constexpr PageLine page_2_lines[] = {
     text_line("evidence for this; such headaches are better helped by rest breaks,"),
     text_line("good lighting and, if needed, glasses. Vitamin A is stored in the"),
     text_line("body, and high doses are harmful: they can damage the liver, the"),
-    runs_line(TextRun{"bones and unborn babies, and can "}, TextRun{"cause", true}, TextRun{" headaches."}),
+    runs_line(TextRun{"bones and unborn babies and even "}, TextRun{"cause", true}, TextRun{" headaches."}),
     blank_line(),
     text_line("Vitamin B6 has been suggested as a way to prevent migraine, but the"),
     text_line("evidence is limited and mixed. Taken in high doses for a long time,"),
@@ -64,25 +64,26 @@ constexpr PageLine page_3_lines[] = {
     text_line("stomach upset and liver damage."),
     blank_line(),
     text_line("Pantothenic acid (vitamin B5) is found in almost all foods, and a"),
-    text_line("real shortage of it is very rare. It has been claimed that extra"),
+    text_line("real shortage of it is very rare. Whatever its promoters say,"),
 };
 
-// End of pantothenic acid; regular meals; judging vitamin needs.
+// End of pantothenic acid; regular meals; judging vitamin needs, with the
+// two supplements that have the best evidence.
 constexpr PageLine page_4_lines[] = {
-    text_line("amounts help against stress and headache, but this is unproven."),
+    text_line("extra amounts have not been shown to ease stress or headache."),
     blank_line(),
-    text_line("Whatever you decide about vitamins, eat regular meals. Going long"),
+    text_line("Whether or not you take vitamins, eat regular meals. Going long"),
     text_line("without food lets the level of sugar in the blood fall, and missed"),
-    text_line("meals are a well-known trigger of migraine for many sufferers."),
+    text_line("meals are one of the triggers that sufferers report most often."),
     blank_line(),
-    text_line("Most people who eat a varied diet, with plenty of vegetables, fruit"),
-    text_line("and whole grains, get all the vitamins they need from food. Some"),
-    text_line("people may need more: for example in pregnancy, in old age, on a"),
-    text_line("restricted diet, after certain illnesses or with heavy drinking. A"),
-    text_line("doctor can judge this, using blood tests where they are useful."),
-    text_line("Before taking any supplement, talk to a doctor or pharmacist. High"),
-    text_line("doses of vitamins A, D and B6 can do harm, and some supplements"),
-    text_line("interfere with medicines."),
+    text_line("Most people who eat a varied diet get all of the vitamins they need"),
+    text_line("from food. Some need more, for example in pregnancy or old age, on"),
+    text_line("a restricted diet or with heavy drinking; a doctor can judge this."),
+    text_line("Among vitamins and minerals, riboflavin (vitamin B2) and magnesium"),
+    text_line("have the best evidence for preventing migraine, yet even they help"),
+    text_line("only some people. Before taking any supplement, ask a doctor or"),
+    text_line("pharmacist: high doses of vitamins A, D and B6 and of niacin can do"),
+    text_line("harm, and some supplements interfere with medicines."),
 };
 
 constexpr Page pages[] = {

@@ -30,7 +30,13 @@ std::vector<Key> decode(const std::string& bytes, bool utf8 = true) {
 
 std::string describe(const std::vector<Key>& keys) {
     std::string out;
-    for (const Key& k : keys) out += "(" + std::to_string(static_cast<int>(k.code)) + "," + std::to_string(k.value) + ")";
+    for (const Key& k : keys) {
+        out += '(';
+        out += std::to_string(static_cast<int>(k.code));
+        out += ',';
+        out += std::to_string(k.value);
+        out += ')';
+    }
     return out;
 }
 

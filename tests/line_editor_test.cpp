@@ -80,7 +80,7 @@ std::vector<EditCase> edit_cases() {
         {"character_without_glyph_beeps", Script{} << text_key(U'中') << "a", "a", 1},
         {"overflow_beeps", Script{} << std::string(256, 'x'), std::string(255, 'x'), 1},
         {"insert_when_full_beeps", Script{} << std::string(255, 'x') << home << ins << "y", std::string(255, 'x'), 1},
-        {"overwrite_when_full_works", Script{} << std::string(255, 'x') << home << "y", "y" + std::string(254, 'x')},
+        {"overwrite_when_full_works", Script{} << std::string(255, 'x') << home << "y", std::string("y").append(254, 'x')},
         {"tab_overflow_stops", Script{} << std::string(250, 'x') << tab << "z", std::string(250, 'x') + "     ", 2},
     };
 }

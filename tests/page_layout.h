@@ -55,6 +55,16 @@ inline std::string repeated(std::uint8_t glyph, int n) {
     return std::string(static_cast<std::size_t>(n), static_cast<char>(glyph));
 }
 
+// One row of a box: a corner glyph, n fill glyphs, another corner. Built by
+// appending, since GCC 12 at -O3 warns falsely (-Wrestrict) on a literal
+// prefixed to a temporary string.
+inline std::string box_row(std::uint8_t left, std::uint8_t fill, int n, std::uint8_t right) {
+    std::string row(1, static_cast<char>(left));
+    row.append(static_cast<std::size_t>(n), static_cast<char>(fill));
+    row += static_cast<char>(right);
+    return row;
+}
+
 // Row text for a failure message: the frame's glyphs as ASCII, other bytes
 // outside printable ASCII in hex.
 inline std::string shown(std::string_view text) {
@@ -130,11 +140,11 @@ inline ::testing::AssertionResult footer_has_prompt(const ScreenModel& s, int nu
                                                     std::string_view prompt) {
     PageFaults faults(number);
     faults.expect_row(s, 20, repeated(double_horizontal, 70));
-    faults.expect_row(s, 21, "\xC9" + repeated(double_horizontal, 68) + "\xBB");
+    faults.expect_row(s, 21, box_row(0xC9, double_horizontal, 68, 0xBB));
     std::string message(prompt);
     message.resize(65, ' ');
     faults.expect_row(s, 22, "\xBA   " + message + "\xBA");
-    faults.expect_row(s, 23, "\xC8" + repeated(double_horizontal, 68) + "\xBC");
+    faults.expect_row(s, 23, box_row(0xC8, double_horizontal, 68, 0xBC));
     faults.expect_row(s, 24, "");
     faults.expect_row(s, 25, "");
     if (s.row != 23 || s.col != 1) {

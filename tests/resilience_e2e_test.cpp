@@ -32,7 +32,9 @@ TEST(ResilienceE2E, ResizeRepaintsTheMenuAndAPage) {
     e2e::pass_title(t);
     e2e::wait_menu(t);
     t.send_text("12");
-    for (auto [cols, rows] : {std::pair{100, 30}, std::pair{60, 20}, std::pair{80, 24}, std::pair{80, 25}}) {
+    for (std::pair<int, int> size : {std::pair{100, 30}, std::pair{60, 20}, std::pair{80, 24}, std::pair{80, 25}}) {
+        const int cols = size.first;
+        const int rows = size.second;
         t.resize(cols, rows);
         ASSERT_TRUE(t.wait_for([&](const TermScreen& s) {
             if (s.cols != cols || s.rows != rows) return false;

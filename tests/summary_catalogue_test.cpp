@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,12 +24,16 @@ struct Entry {
     const char* opening;  // exact, trailing spaces included
 };
 
+constexpr std::size_t most_entries_on_a_page = 5;
+
 // The empty rows are those left blank by empty lines between texts; a last
 // empty line may stand on row 20, under the footer rule.
 struct SummaryPage {
     CataloguePage page;
     int body_end_row;  // row of the body's last line, blank or not
-    std::vector<Entry> entries;
+    // Fixed slots, unused ones on row 0: a vector here, beside the one in
+    // CataloguePage, draws a false -Wmaybe-uninitialized from GCC 12 at -O3.
+    Entry entries[most_entries_on_a_page];
 };
 
 const SummaryPage catalogue[] = {
@@ -79,9 +84,9 @@ TEST_P(SummaryCatalogue, PageDrawsOnItsRowsInsideTheFrame) {
     // the next page carries none.
     for (int row = 3; row <= 19; ++row) {
         const std::string text = row_trimmed(s, row);
-        const auto entry = std::find_if(want.entries.begin(), want.entries.end(),
+        const auto entry = std::find_if(std::begin(want.entries), std::end(want.entries),
                                         [&](const Entry& e) { return e.row == row; });
-        if (entry == want.entries.end()) {
+        if (entry == std::end(want.entries)) {
             EXPECT_TRUE(text.empty() || text[0] < '0' || text[0] > '9') << "row " << row << ": " << text;
             continue;
         }

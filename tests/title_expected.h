@@ -72,9 +72,16 @@ inline Screen build(int chapter, std::string_view subtitle, int subtitle_column)
         write(2 * card, 27 - 3 * card, from_utf8(label(shown)), true);
     }
     write(15, subtitle_column, from_utf8(subtitle), true);
-    std::u32string top = U"╔" + std::u32string(68, U'═') + U"╗";
-    std::u32string middle = U"║" + std::u32string(68, U' ') + U"║";
-    std::u32string bottom = U"╚" + std::u32string(68, U'═') + U"╝";
+    // Appended, not a literal + temporary: GCC 12 at -O3 warns falsely on that.
+    auto box_row = [](char32_t left, char32_t fill, char32_t right) {
+        std::u32string r(1, left);
+        r.append(68, fill);
+        r += right;
+        return r;
+    };
+    const std::u32string top = box_row(U'╔', U'═', U'╗');
+    const std::u32string middle = box_row(U'║', U' ', U'║');
+    const std::u32string bottom = box_row(U'╚', U'═', U'╝');
     write(21, 1, top, false);
     write(22, 1, middle, false);
     write(23, 1, bottom, false);

@@ -1,0 +1,198 @@
+// The VT100 host: a pty, a reader thread that feeds the screen model and
+// answers position requests, and the screen read back as glyphs.
+#include "vt100_host.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+constexpr int host_rows = 25;
+constexpr int host_cols = 80;
+constexpr int poll_ms = 20;
+
+std::string utf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+void write_all(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+Vt100Host::Vt100Host(const std::string& command, const std::vector<std::string>& environment)
+    : vt_(host_rows, host_cols) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
+    winsize ws{};
+    ws.ws_row = host_rows;
+    ws.ws_col = host_cols;
+    ioctl(master_, TIOCSWINSZ, &ws);
+    std::string slave_name = ptsname(master_);
+
+    // Everything the child needs is built before the fork.
+    std::vector<std::string> env = environment;
+    for (const char* inherited : {"PATH", "HOME"})
+        if (const char* v = std::getenv(inherited)) env.push_back(std::string(inherited) + "=" + v);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string shell = "/bin/sh", flag = "-c", cmd = command;
+    char* argv[] = {shell.data(), flag.data(), cmd.data(), nullptr};
+
+    child_ = fork();
+    if (child_ < 0) throw std::runtime_error("fork failed");
+    if (child_ == 0) {
+        setsid();
+        int slave = open(slave_name.c_str(), O_RDWR);
+        if (slave < 0) _exit(127);
+        ioctl(slave, TIOCSCTTY, 0);
+        dup2(slave, 0);
+        dup2(slave, 1);
+        dup2(slave, 2);
+        if (slave > 2) close(slave);
+        close(master_);
+        execve(argv[0], argv, envp.data());
+        _exit(127);
+    }
+    reader_ = std::thread([this] { read_loop(); });
+}
+
+Vt100Host::~Vt100Host() {
+    stop_ = true;
+    reader_.join();
+    // The child leads its own session, so its group holds the program too.
+    kill(-child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+    close(master_);
+}
+
+void Vt100Host::read_loop() {
+    char buf[4096];
+    while (!stop_) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, poll_ms) <= 0) continue;
+        ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            return;  // the pty closed: everything on it has ended
+        }
+        std::lock_guard<std::mutex> hold(lock_);
+        take(buf, static_cast<std::size_t>(n));
+    }
+}
+
+void Vt100Host::flush_text() {
+    // Text before the next escape sequence; the model keeps a split character.
+    std::size_t esc = pending_.find('\x1b');
+    std::size_t len = esc == std::string::npos ? pending_.size() : esc;
+    if (len > 0) {
+        vt_.apply(std::string_view(pending_).substr(0, len));
+        pending_.erase(0, len);
+    }
+}
+
+void Vt100Host::take(const char* data, std::size_t len) {
+    pending_.append(data, len);
+    for (;;) {
+        flush_text();
+        if (pending_.size() < 2) return;  // empty, or a lone ESC waiting for more
+        if (pending_[1] == '(') {
+            if (pending_.size() < 3) return;
+            vt_.apply(std::string_view(pending_).substr(0, 3));
+            pending_.erase(0, 3);
+            continue;
+        }
+        if (pending_[1] != '[') {
+            vt_.apply(std::string_view(pending_).substr(0, 2));
+            pending_.erase(0, 2);
+            continue;
+        }
+        std::size_t end = 2;
+        while (end < pending_.size() && !(pending_[end] >= 0x40 && pending_[end] <= 0x7E)) ++end;
+        if (end == pending_.size()) return;  // the sequence goes on in a later read
+        std::string_view params = std::string_view(pending_).substr(2, end - 2);
+        const char final_byte = pending_[end];
+        if (final_byte == 'n' && params == "6") {
+            char reply[32];
+            std::snprintf(reply, sizeof reply, "\x1b[%d;%dR", vt_.row, vt_.col);
+            write_all(master_, reply);
+            ++position_replies_;
+        } else if (final_byte == 'b') {
+            ++repeats_ignored_;  // not a VT100 sequence: nothing happens
+        } else {
+            vt_.apply(std::string_view(pending_).substr(0, end + 1));
+        }
+        pending_.erase(0, end + 1);
+    }
+}
+
+void Vt100Host::type(const std::string& bytes) { write_all(master_, bytes); }
+
+TermScreen Vt100Host::screen() {
+    std::lock_guard<std::mutex> hold(lock_);
+    TermScreen s;
+    s.rows = vt_.rows;
+    s.cols = vt_.cols;
+    s.cells.assign(static_cast<std::size_t>(s.rows), std::vector<TermCell>(static_cast<std::size_t>(s.cols)));
+    for (int r = 1; r <= s.rows; ++r)
+        for (int c = 1; c <= s.cols; ++c) s.cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)].ch = utf8(vt_.at(r, c).ch);
+    s.cursor_row = vt_.row;
+    s.cursor_col = vt_.col;
+    s.cursor_visible = vt_.cursor_shown;
+    return s;
+}
+
+bool Vt100Host::wait_for(const std::function<bool(const TermScreen&)>& pred, double timeout_s) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
+    for (;;) {
+        if (pred(screen())) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(poll_ms));
+    }
+}
+
+int Vt100Host::repeats_ignored() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return repeats_ignored_;
+}
+
+int Vt100Host::position_replies() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return position_replies_;
+}

@@ -1,0 +1,52 @@
+// A plain VT100 for end-to-end tests: runs a command on a pseudo-terminal
+// of its own and shows its output on the VtScreen model, as a terminal that
+// knows no more than a VT100 would. It answers cursor position requests
+// (ESC [ 6 n) with the real position and ignores the repeat sequence
+// (ESC [ n b), so a program that repeats characters without having seen
+// the terminal prove it can shows a garbled screen.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tmux_session.h"
+#include "vt_screen.h"
+
+class Vt100Host {
+public:
+    // Runs `command` with sh on an 80x25 pty, with exactly the environment
+    // given (NAME=value entries) plus PATH and HOME from the test's own.
+    Vt100Host(const std::string& command, const std::vector<std::string>& environment);
+    ~Vt100Host();
+    Vt100Host(const Vt100Host&) = delete;
+    Vt100Host& operator=(const Vt100Host&) = delete;
+
+    void type(const std::string& bytes);  // as typed on the keyboard
+    // The glyphs and the cursor; a VT100 shows no colours, so none are read.
+    TermScreen screen();
+    bool wait_for(const std::function<bool(const TermScreen&)>& pred, double timeout_s = 15.0);
+    int repeats_ignored();   // ESC [ n b sequences that reached the terminal
+    int position_replies();  // ESC [ 6 n requests answered
+
+private:
+    void read_loop();
+    void take(const char* data, std::size_t len);  // under lock_
+    void flush_text();                              // under lock_
+
+    int master_ = -1;
+    pid_t child_ = -1;
+    std::mutex lock_;
+    VtScreen vt_;
+    std::string pending_;  // bytes not yet passed on: an unfinished escape sequence, or text
+    int repeats_ignored_ = 0;
+    int position_replies_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread reader_;
+};
