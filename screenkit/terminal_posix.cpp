@@ -86,8 +86,7 @@ struct TerminalState {
     bool probe_sent = false;
     bool probe_applied = false;
     long long partial_since_ms = -1;  // when the decoder ran out of bytes inside a sequence
-    bool waited = true;               // the next read follows a wait: it starts a new burst
-    unsigned burst = 0;
+    unsigned burst = 0;  // reads so far: the keys of one read are one burst
     unsigned bell_burst = ~0U;  // the burst that last rang the bell
 };
 
@@ -519,10 +518,7 @@ void read_input(const ScreenModel& screen) {
     if (n > 0) {
         decoder_feed(state.decoder, buf, static_cast<std::size_t>(n));
         state.partial_since_ms = -1;
-        if (state.waited) {
-            ++state.burst;
-            state.waited = false;
-        }
+        ++state.burst;
         return;
     }
     if (n == 0 || (errno != EINTR && errno != EAGAIN)) input_closed(screen);
@@ -534,11 +530,7 @@ void wait_input(const ScreenModel& screen, int timeout_ms) {
     pollfd fds[2] = {{state.in_fd, POLLIN, 0}, {state.wake_read_fd, POLLIN, 0}};
     const nfds_t count = state.wake_read_fd >= 0 ? 2 : 1;
     if (state.wake_read_fd < 0 && (timeout_ms < 0 || timeout_ms > no_pipe_check_ms)) timeout_ms = no_pipe_check_ms;
-    int ready = poll(fds, count, 0);
-    if (ready == 0 && timeout_ms != 0) {
-        state.waited = true;
-        ready = poll(fds, count, timeout_ms);
-    }
+    int ready = poll(fds, count, timeout_ms);
     if (ready < 0) {
         if (errno == EINTR || errno == EAGAIN) return;
         farewell(true);
@@ -712,7 +704,7 @@ Key Terminal::wait_key(const ScreenModel& screen) {
 
 void Terminal::bell(const ScreenModel& screen) {
     present(screen);
-    // Keys read together (a paste) ring once.
+    // Keys read together (a paste) ring once per read.
     if (state.bell_burst == state.burst) return;
     state.bell_burst = state.burst;
     send("\a");

@@ -13,10 +13,17 @@ namespace {
 
 using e2e::TempDir;
 
+// Ended: gone, or a zombie its shell has not waited for yet.
+bool process_ended(pid_t pid) {
+    const std::string stat = e2e::read_file("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t paren = stat.rfind(')');
+    return stat.empty() || (paren != std::string::npos && stat.compare(paren + 1, 2, " Z") == 0);
+}
+
 bool process_gone(pid_t pid) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (kill(pid, 0) != 0) return true;
+        if (process_ended(pid)) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;

@@ -145,7 +145,7 @@ TEST(TerminalPtyE2E, WindowSignalBurstWithoutASizeChangeCostsNoRepaint) {
     }));
 }
 
-TEST(TerminalPtyE2E, KeysReadTogetherRingTheBellOnce) {
+TEST(TerminalPtyE2E, KeysReadTogetherRingTheBellOncePerRead) {
     PtyChild p({program_path("remedies")});
     ASSERT_TRUE(p.read_until_text(title_prompt));
     p.send(" ");
@@ -158,8 +158,8 @@ TEST(TerminalPtyE2E, KeysReadTogetherRingTheBellOnce) {
         p.send("y");
         ASSERT_TRUE(p.read_until([&](const std::string& out) { return count_of(out, "\a") == bells; })) << bells;
     }
-    // A paste past the cap: reads that follow each other without a wait
-    // are one burst.
+    // A paste past the cap: one bell for each read of it, and a read takes
+    // up to a tty's input buffer (4 KiB).
     const std::size_t mark = p.output.size();
     std::thread paste([&] { p.send(std::string(10000, '#') + "\x03"); });
     bool broke = p.read_until_text("*Break*", 30);
@@ -168,7 +168,7 @@ TEST(TerminalPtyE2E, KeysReadTogetherRingTheBellOnce) {
     const std::size_t paste_bells = count_of(p.output.substr(mark), "\a");
     std::printf("bells for a 10,000-character paste: %zu\n", paste_bells);
     EXPECT_GE(paste_bells, 1U);
-    EXPECT_LE(paste_bells, 3U);
+    EXPECT_LE(paste_bells, 10001U / 4095U + 2U);
     p.send(" ");
     int status = p.wait_exit();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
