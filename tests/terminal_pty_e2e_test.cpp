@@ -68,6 +68,11 @@ TEST(TerminalPtyE2E, RepeatSequenceOnlyAfterAConfirmingReply) {
         EXPECT_LT(p.output.find(title_prompt), probe_at) << "the title comes first";
         EXPECT_EQ(count_of(p.output, "\x1b[6n"), 2U) << "one multi-byte and one ASCII probe";
         EXPECT_EQ(has_repeat(p.output), c.repeats) << static_cast<int>(c.reply);
+        std::printf("tour bytes with the probe %s: %zu\n",
+                    c.reply == ProbeReply::None      ? "unanswered"
+                    : c.reply == ProbeReply::Ignores ? "answered without repeats"
+                                                     : "answered with repeats",
+                    p.output.size());
     }
 }
 
@@ -110,6 +115,7 @@ TEST(TerminalPtyE2E, TerminatingSignalEndsTheProgramWhileOutputIsStalled) {
     int status = p.wait_exit(10.0, false);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     RecordProperty("seconds_to_end", std::to_string(seconds));
+    std::printf("SIGTERM to end with the output stalled: %.3f s\n", seconds);
     ASSERT_TRUE(WIFSIGNALED(status)) << status;
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_LT(seconds, 5.0) << "held by the stalled terminal";
