@@ -78,7 +78,7 @@ struct TerminalState {
     const char* name = "";
     int wake_read_fd = -1;
     bool keyboard_is_screen = false;  // input is the keyboard of the terminal drawn on
-    bool job_control = false;         // Ctrl-Z suspends (a terminal keyboard, SIGTSTP not ignored)
+    bool job_control = false;         // the Ctrl-Z key suspends (a terminal keyboard, SIGTSTP not ignored)
     TerminalFacts facts;
     Renderer renderer;
     KeyDecoder decoder;
@@ -263,8 +263,11 @@ void install_handlers() {
 #if defined(SIGRTMIN) && defined(SIGRTMAX)
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install_unless_ignored(sig, on_end_signal, 0);
 #endif
-    state.job_control = state.job_control && !ignored_at_start(SIGTSTP);
-    if (state.job_control) install(SIGTSTP, on_stop_signal, 0);
+    // A stop from the terminal's keys (or kill) restores it first; Ctrl-Z
+    // read as a key stops the program only from a terminal's keyboard.
+    const bool stops = !ignored_at_start(SIGTSTP);
+    state.job_control = state.job_control && stops;
+    if (stops) install(SIGTSTP, on_stop_signal, 0);
     // Doing nothing is their default: they are watched to repaint.
     install(SIGCONT, on_cont_signal, 0);
     install(SIGWINCH, on_winch_signal, 0);
