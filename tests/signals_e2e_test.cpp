@@ -129,4 +129,35 @@ TEST(SignalsE2E, SignalsIgnoredAtStartStayIgnored) {
     }
 }
 
+// The programs are built as this test is.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+TEST(SignalsE2E, WithoutRoomForAWakeUpPipeKeysAndSignalsStillWork) {
+    if (sanitized) GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own";
+    // Six descriptors, two of them taken: the three standard ones and the
+    // reopened screen leave none for a pipe.
+    TempDir dir;
+    TmuxSession t("env PS1='$ ' sh");
+    ASSERT_TRUE(t.wait_for_text("$")) << t.screen().dump();
+    start_wrapped(t, dir, "dash", "prlimit --nofile=6 " + program_path("remedies") + " 3</dev/null 4</dev/null");
+    e2e::pass_title(t);
+    e2e::wait_menu(t);
+    t.send_text("5");
+    ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.row(17) == "Number ?     >>5"; })) << t.screen().dump();
+    ASSERT_EQ(kill(e2e::program_pid(dir), SIGTERM), 0);
+    ASSERT_TRUE(e2e::wait_done(t, dir)) << t.screen().dump();
+    EXPECT_EQ(e2e::read_file(dir.file("rc")), "143\n");
+    EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after")));
+}
+
 }  // namespace

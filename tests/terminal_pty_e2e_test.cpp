@@ -140,7 +140,7 @@ TEST(TerminalPtyE2E, WindowSignalBurstWithoutASizeChangeCostsNoRepaint) {
     ASSERT_TRUE(p.read_until([&](const std::string& out) { return out.find('%', mark) != std::string::npos; }));
     const std::size_t burst_bytes = p.output.size() - mark;
     RecordProperty("burst_bytes", static_cast<int>(burst_bytes));
-    std::printf("50 window signals without a size change: %zu bytes (the menu drawn whole: %zu)\n", burst_bytes,
+    std::printf("50 window signals without a size change: %zu bytes (the title and menu drawn: %zu)\n", burst_bytes,
                 menu_bytes);
     EXPECT_LT(burst_bytes, 100U) << "the screen was sent again";
     // A real change of size still repaints everything.
