@@ -85,6 +85,7 @@ int key_char_code(const Key& key) {
         case KeyCode::Backspace: return 8;
         case KeyCode::Escape: return 27;
         case KeyCode::CtrlC: return 3;
+        case KeyCode::Suspend: return 26;
         default: return 0;
     }
 }

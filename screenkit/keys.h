@@ -24,10 +24,10 @@ enum class KeyCode : std::uint8_t {
     CtrlLeft,
     CtrlRight,
     CtrlEnd,
-    Function,  // value is 1 to 12
+    Function,  // value is 1 to 20
     CtrlC,
     CtrlBreak,
-    Suspend,  // Ctrl-Z; handled by the terminal, never seen by the console
+    Suspend,  // Ctrl-Z; the terminal suspends on it, or passes it on when keys come from a pipe
     Other,    // a complete key sequence that names none of the keys above
 };
 

@@ -1,4 +1,5 @@
-// Byte sequences of the common terminal families and the keys they decode to.
+// Byte sequences of the common terminal families, split and delayed as slow
+// links deliver them, and the keys and reports they decode to.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,109 +9,303 @@
 
 namespace {
 
-// Feeds all bytes at once and drains every key, letting the Esc wait expire.
-std::vector<Key> decode(const std::string& bytes, bool utf8 = true) {
-    KeyDecoder dec;
-    dec.utf8 = utf8;
-    std::vector<Key> keys;
-    std::size_t fed = 0;
-    for (;;) {
-        std::size_t n = std::min(decoder_space(dec), bytes.size() - fed);
-        decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(bytes.data()) + fed, n);
-        fed += n;
-        DecodeResult r = decoder_next(dec, 0);
-        if (r.status == DecodeStatus::Partial && fed == bytes.size()) r = decoder_next(dec, escape_timeout_ms);
-        if (r.status == DecodeStatus::Key) {
-            keys.push_back(r.key);
-            continue;
-        }
-        if (fed == bytes.size() && r.status == DecodeStatus::Empty) return keys;
+std::string key_name(const Key& k) {
+    switch (k.code) {
+        case KeyCode::Text:
+            if (k.value > 0x20 && k.value < 0x7F) return std::string(1, static_cast<char>(k.value));
+            return std::string("U+").append(std::to_string(k.value));
+        case KeyCode::LegacyByte: return std::string("Byte(").append(std::to_string(k.value)).append(")");
+        case KeyCode::Control: return std::string("Ctrl(").append(std::to_string(k.value)).append(")");
+        case KeyCode::Enter: return "Enter";
+        case KeyCode::Tab: return "Tab";
+        case KeyCode::Backspace: return "Backspace";
+        case KeyCode::Escape: return "Esc";
+        case KeyCode::Up: return "Up";
+        case KeyCode::Down: return "Down";
+        case KeyCode::Left: return "Left";
+        case KeyCode::Right: return "Right";
+        case KeyCode::Home: return "Home";
+        case KeyCode::End: return "End";
+        case KeyCode::Insert: return "Ins";
+        case KeyCode::Delete: return "Del";
+        case KeyCode::PageUp: return "PgUp";
+        case KeyCode::PageDown: return "PgDn";
+        case KeyCode::CtrlLeft: return "CtrlLeft";
+        case KeyCode::CtrlRight: return "CtrlRight";
+        case KeyCode::CtrlEnd: return "CtrlEnd";
+        case KeyCode::Function: return std::string("F").append(std::to_string(k.value));
+        case KeyCode::CtrlC: return "CtrlC";
+        case KeyCode::CtrlBreak: return "CtrlBreak";
+        case KeyCode::Suspend: return "Suspend";
+        case KeyCode::Other: return "Other";
     }
+    return "?";
 }
 
-std::string describe(const std::vector<Key>& keys) {
+// One read from the terminal and how long nothing follows it.
+struct Burst {
+    std::string bytes;
+    int idle_after_ms = 0;
+};
+
+// Feeds each burst as one read and drains the keys; when the decoder waits,
+// lets the burst's idle time pass. At the end every wait runs out. Keys and
+// reports come back as space-separated names.
+std::string run(const std::vector<Burst>& bursts, bool utf8 = true, int awaited_reports = 0) {
+    KeyDecoder dec;
+    dec.utf8 = utf8;
+    dec.awaited_reports = awaited_reports;
     std::string out;
-    for (const Key& k : keys) {
-        out += '(';
-        out += std::to_string(static_cast<int>(k.code));
-        out += ',';
-        out += std::to_string(k.value);
-        out += ')';
+    auto drain = [&](int idle) {
+        for (;;) {
+            DecodeResult r = decoder_next(dec, idle);
+            if (r.status == DecodeStatus::Key) {
+                if (!out.empty()) out += ' ';
+                out += key_name(r.key);
+            } else if (r.status == DecodeStatus::Report) {
+                if (!out.empty()) out += ' ';
+                out.append("Report(").append(std::to_string(r.report_row)).append(",");
+                out.append(std::to_string(r.report_col)).append(")");
+            } else {
+                return r.status;
+            }
+        }
+    };
+    for (const Burst& burst : bursts) {
+        DecodeStatus status = DecodeStatus::Empty;
+        for (std::size_t fed = 0; fed < burst.bytes.size();) {
+            std::size_t n = std::min(decoder_space(dec), burst.bytes.size() - fed);
+            decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(burst.bytes.data()) + fed, n);
+            fed += n;
+            status = drain(0);
+        }
+        if (status == DecodeStatus::Partial && burst.idle_after_ms > 0) drain(burst.idle_after_ms);
     }
+    if (drain(0) == DecodeStatus::Partial) drain(decoder_wait_ms(dec));
     return out;
 }
 
 struct Case {
     const char* name;
-    std::string bytes;
-    std::vector<Key> keys;
+    std::vector<Burst> bursts;
+    const char* keys;
+    int awaited_reports = 0;
 };
 
-const Key up = plain_key(KeyCode::Up), down = plain_key(KeyCode::Down), left = plain_key(KeyCode::Left),
-          right = plain_key(KeyCode::Right), home = plain_key(KeyCode::Home), end = plain_key(KeyCode::End),
-          ins = plain_key(KeyCode::Insert), del = plain_key(KeyCode::Delete), pgup = plain_key(KeyCode::PageUp),
-          pgdn = plain_key(KeyCode::PageDown), cleft = plain_key(KeyCode::CtrlLeft),
-          cright = plain_key(KeyCode::CtrlRight), cend = plain_key(KeyCode::CtrlEnd),
-          enter = plain_key(KeyCode::Enter), esc = plain_key(KeyCode::Escape);
-
-Key f(int n) { return Key{KeyCode::Function, static_cast<std::uint32_t>(n)}; }
-
-std::vector<Case> cases() {
-    return {
-        {"printable", "a1 ~", {text_key('a'), text_key('1'), text_key(' '), text_key('~')}},
-        {"enter_cr_lf_crlf", "\r\n\n\r", {enter, enter, enter}},
-        {"backspace_both", std::string("\x7f\x08"), {plain_key(KeyCode::Backspace), plain_key(KeyCode::Backspace)}},
-        {"tab", "\t", {plain_key(KeyCode::Tab)}},
-        {"ctrl_c", "\x03", {plain_key(KeyCode::CtrlC)}},
-        {"ctrl_backslash_is_break", "\x1c", {plain_key(KeyCode::CtrlBreak)}},
-        {"ctrl_z_suspends", "\x1a", {plain_key(KeyCode::Suspend)}},
-        {"nul_and_other_controls", std::string("\0\x01", 2), {Key{KeyCode::Control, 0}, Key{KeyCode::Control, 1}}},
-        {"lone_escape", "\x1b", {esc}},
-        {"double_escape", "\x1b\x1b", {esc, esc}},
-        {"escape_then_enter", "\x1b\r", {esc, enter}},
-        {"csi_arrows", "\x1b[A\x1b[B\x1b[C\x1b[D", {up, down, right, left}},
-        {"ss3_arrows", "\x1bOA\x1bOB\x1bOC\x1bOD", {up, down, right, left}},
-        {"home_end_csi", "\x1b[H\x1b[F", {home, end}},
-        {"home_end_ss3", "\x1bOH\x1bOF", {home, end}},
-        {"home_end_vt220", "\x1b[1~\x1b[4~", {home, end}},
-        {"home_end_rxvt", "\x1b[7~\x1b[8~", {home, end}},
-        {"editing_keys", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {ins, del, pgup, pgdn}},
-        {"xterm_ctrl_arrows", "\x1b[1;5D\x1b[1;5C", {cleft, cright}},
-        {"xterm_ctrl_end", "\x1b[1;5F\x1b[4;5~\x1b[8;5~", {cend, cend, cend}},
-        {"rxvt_ctrl_arrows", "\x1bOd\x1bOc", {cleft, cright}},
-        {"rxvt_ctrl_end", "\x1b[8^\x1b[4^", {cend, cend}},
-        {"shifted_keys_act_plain", "\x1b[1;2D\x1b[d\x1b[3$\x1b[1;3A", {left, left, del, up}},
-        {"f1_f4_ss3", "\x1bOP\x1bOQ\x1bOR\x1bOS", {f(1), f(2), f(3), f(4)}},
-        {"f1_f4_vt220", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {f(1), f(2), f(3), f(4)}},
-        {"f1_f5_linux", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {f(1), f(2), f(3), f(4), f(5)}},
-        {"f1_modified_xterm", "\x1b[1;2P", {f(1)}},
-        {"f5_f12", "\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~",
-         {f(5), f(6), f(7), f(8), f(9), f(10), f(11), f(12)}},
-        {"utf8", "\xc3\xa9\xe2\x94\x80", {text_key(U'é'), text_key(U'─')}},
-        {"unknown_csi_swallowed", "\x1b[99~x\x1b[5;5;5;5zy", {text_key('x'), text_key('y')}},
-        {"focus_reports_swallowed", "\x1b[I\x1b[Oa", {text_key('a')}},
-        {"bracketed_paste_markers_swallowed", "\x1b[200~ab\x1b[201~", {text_key('a'), text_key('b')}},
-        {"sgr_mouse_swallowed", "\x1b[<0;12;5M\x1b[<0;12;5mq", {text_key('q')}},
-        {"x10_mouse_swallowed", "\x1b[M !!q", {text_key('q')}},
-        {"alt_letter_swallowed", "\x1bxq", {text_key('q')}},
-        {"invalid_utf8_swallowed", "\xff\xc3(\xed\xa0\x80\xc0\xafq", {text_key('('), text_key('q')}},
-        {"truncated_utf8_at_end", "q\xe2\x94", {text_key('q')}},
-        {"truncated_csi_at_end", "q\x1b[1;", {text_key('q')}},
-        {"control_inside_csi_ends_it", "\x1b[1\rq", {enter, text_key('q')}},
-        {"overlong_csi_swallowed_whole", "\x1b[" + std::string(5000, '1') + "~q", {text_key('q')}},
-        {"private_csi_swallowed", "\x1b[?1;2cq", {text_key('q')}},
-    };
-}
+std::string case_name(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 class Decoding : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Decoding, GivesTheKeys) {
     const Case& c = GetParam();
-    EXPECT_EQ(describe(decode(c.bytes)), describe(c.keys));
+    EXPECT_EQ(run(c.bursts, true, c.awaited_reports), c.keys);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, Decoding, ::testing::ValuesIn(cases()),
-                         [](const auto& test) { return std::string(test.param.name); });
+// Each sequence arrives whole, in one read.
+INSTANTIATE_TEST_SUITE_P(
+    WholeSequences, Decoding,
+    ::testing::ValuesIn(std::vector<Case>{
+        {"printable", {{"a1 ~"}}, "a 1 U+32 ~"},
+        {"enter_cr_lf_crlf", {{"\r\n\n\r"}}, "Enter Enter Enter"},
+        {"backspace_both", {{"\x7f\x08"}}, "Backspace Backspace"},
+        {"tab", {{"\t"}}, "Tab"},
+        {"ctrl_c", {{"\x03"}}, "CtrlC"},
+        {"ctrl_backslash_is_break", {{"\x1c"}}, "CtrlBreak"},
+        {"ctrl_z_suspends", {{"\x1a"}}, "Suspend"},
+        {"nul_and_other_controls", {{std::string("\0\x01", 2)}}, "Ctrl(0) Ctrl(1)"},
+        {"csi_arrows", {{"\x1b[A\x1b[B\x1b[C\x1b[D"}}, "Up Down Right Left"},
+        {"ss3_arrows", {{"\x1bOA\x1bOB\x1bOC\x1bOD"}}, "Up Down Right Left"},
+        {"home_end_csi_ss3", {{"\x1b[H\x1b[F\x1bOH\x1bOF"}}, "Home End Home End"},
+        {"home_end_vt220_rxvt", {{"\x1b[1~\x1b[4~\x1b[7~\x1b[8~"}}, "Home End Home End"},
+        {"editing_keys", {{"\x1b[2~\x1b[3~\x1b[5~\x1b[6~"}}, "Ins Del PgUp PgDn"},
+        {"xterm_ctrl_arrows", {{"\x1b[1;5D\x1b[1;5C"}}, "CtrlLeft CtrlRight"},
+        {"xterm_ctrl_end", {{"\x1b[1;5F\x1b[4;5~\x1b[8;5~"}}, "CtrlEnd CtrlEnd CtrlEnd"},
+        {"rxvt_ctrl_arrows_and_end", {{"\x1bOd\x1bOc\x1b[8^\x1b[4^"}}, "CtrlLeft CtrlRight CtrlEnd CtrlEnd"},
+        {"shifted_keys_act_plain", {{"\x1b[1;2D\x1b[d\x1b[3$\x1b[1;3A"}}, "Left Left Del Up"},
+        {"f1_f4_ss3", {{"\x1bOP\x1bOQ\x1bOR\x1bOS"}}, "F1 F2 F3 F4"},
+        {"f1_f4_vt220", {{"\x1b[11~\x1b[12~\x1b[13~\x1b[14~"}}, "F1 F2 F3 F4"},
+        {"f1_f4_xterm_shifted", {{"\x1b[1;2P\x1b[1;2Q\x1b[1;2R\x1b[1;2S"}}, "F1 F2 F3 F4"},
+        {"f1_f5_linux", {{"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E"}}, "F1 F2 F3 F4 F5"},
+        {"f5_f12", {{"\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[23~\x1b[24~"}},
+         "F5 F6 F7 F8 F9 F10 F11 F12"},
+        {"f13_f20", {{"\x1b[25~\x1b[26~\x1b[28~\x1b[29~\x1b[31~\x1b[32~\x1b[33~\x1b[34~"}},
+         "F13 F14 F15 F16 F17 F18 F19 F20"},
+        {"sco_f1_alone", {{"\x1b[M"}}, "F1"},
+        {"sco_f1_then_a_sequence", {{"\x1b[M\x1b[A"}}, "F1 Up"},
+        {"keypad_application_mode", {{"\x1bOq\x1bOk\x1bOM"}}, "1 + Enter"},
+        {"utf8", {{"\xc3\xa9\xe2\x94\x80"}}, "U+233 U+9472"},
+        // Every complete key sequence is a key, known or not.
+        {"shift_tab_is_other", {{"\x1b[Z"}}, "Other"},
+        {"unknown_sequences_are_other", {{"\x1b[99~x\x1b[5;5;5;5zy\x1bO~"}}, "Other x Other y Other"},
+        {"control_inside_csi_ends_it", {{"\x1b[1\rq"}}, "Other Enter q"},
+        {"invalid_utf8_dropped", {{"\xff\xc3(\xed\xa0\x80\xc0\xafq"}}, "( q"},
+        {"truncated_utf8_at_end", {{"q\xe2\x94"}}, "q Other"},
+        {"truncated_csi_at_end", {{"q\x1b[1;"}}, "q Other"},
+        // Esc and a key in the same read: Esc, then that key.
+        {"esc_between_digits", {{"1\x1b" "2"}}, "1 Esc 2"},
+        {"alt_letter_is_esc_then_letter", {{"\x1bxq"}}, "Esc x q"},
+        {"double_escape", {{"\x1b\x1b"}}, "Esc Esc"},
+        {"escape_then_sequence", {{"\x1b\x1b[A"}}, "Esc Up"},
+        {"escape_then_enter", {{"\x1b\r"}}, "Esc Enter"},
+        {"escape_then_utf8", {{"\x1b\xc3\xa9"}}, "Esc U+233"},
+        {"escape_then_unended_string_is_keys", {{"\x1b]q\r"}}, "Esc ] q Enter"},
+        {"escape_then_string_cut_by_sequence", {{"\x1bP\x1b[A"}}, "Esc P Up"},
+    }),
+    case_name);
+
+// CSI-u and modifyOtherKeys forms: the key they name where it is plain.
+INSTANTIATE_TEST_SUITE_P(
+    CodePointForms, Decoding,
+    ::testing::ValuesIn(std::vector<Case>{
+        {"enter_tab_esc_backspace", {{"\x1b[13u\x1b[9u\x1b[27u\x1b[127u"}}, "Enter Tab Esc Backspace"},
+        {"printable", {{"\x1b[97u\x1b[233u"}}, "a U+233"},
+        {"shifted_letter", {{"\x1b[97;2u\x1b[97:65;2u"}}, "A A"},
+        {"caps_lock_letter", {{"\x1b[97;65u\x1b[97;66u"}}, "A a"},
+        {"ctrl_letters", {{"\x1b[99;5u\x1b[97;5u\x1b[92;5u\x1b[109;5u"}}, "CtrlC Ctrl(1) CtrlBreak Enter"},
+        {"modify_other_keys", {{"\x1b[27;5;99~\x1b[27;2;33~"}}, "CtrlC !"},
+        {"not_plain_is_other", {{"\x1b[97;3u\x1b[9;2u\x1b[13;5u\x1b[57399u\x1b[u\x1b[99;6u"}},
+         "Other Other Other Other Other Other"},
+    }),
+    case_name);
+
+// What terminals report on their own is swallowed; the keys around it stay.
+INSTANTIATE_TEST_SUITE_P(
+    Reports, Decoding,
+    ::testing::ValuesIn(std::vector<Case>{
+        {"focus", {{"\x1b[I\x1b[Oa"}}, "a"},
+        {"bracketed_paste_markers", {{"\x1b[200~ab\x1b[201~"}}, "a b"},
+        {"sgr_mouse", {{"\x1b[<0;12;5M\x1b[<0;12;5mq"}}, "q"},
+        {"urxvt_mouse", {{"\x1b[32;10;5Mq"}}, "q"},
+        {"x10_mouse", {{"\x1b[M !!q"}}, "q"},
+        {"device_attributes", {{"\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c\x1b[>41;354;0cq"}}, "q"},
+        {"status_and_window_reports", {{"\x1b[0n\x1b[8;25;80tq"}}, "q"},
+        {"mode_reports", {{"\x1b[?2004;2$y\x1b[2;1$y\x1b[?0uq"}}, "q"},
+        {"position_report_not_awaited", {{"\x1b[12;40Rq"}}, "q"},
+        {"osc_ended_by_bel_and_st", {{"\x1b]11;rgb:0000/0000/0000\x07\x1b]10;rgb:ffff/ffff/ffff\x1b\\q"}}, "q"},
+        {"dcs_apc_pm_sos", {{"\x1bP1$r0m\x1b\\\x1b_Gi=1;OK\x1b\\\x1b^x\x07\x1bXx\x1b\\q"}}, "q"},
+        {"overlong_csi_swallowed_whole", {{"\x1b[" + std::string(5000, '1') + "~q"}}, "q"},
+        {"position_report_awaited", {{"a\x1b[5;7Rb"}}, "a Report(5,7) b", 1},
+        {"awaited_report_that_looks_like_shift_f3", {{"\x1b[1;2R"}}, "Report(1,2)", 1},
+        {"one_report_per_request", {{"\x1b[5;7R\x1b[5;7R\x1b[1;2R"}}, "Report(5,7) F3", 1},
+    }),
+    case_name);
+
+// Bursts with the idle time after each: keys whose bytes arrive apart.
+INSTANTIATE_TEST_SUITE_P(
+    SplitTimings, Decoding,
+    ::testing::ValuesIn(std::vector<Case>{
+        {"csi_final_late_within_wait", {{"\x1b[", 200}, {"D"}}, "Left"},
+        {"csi_final_just_inside_wait", {{"\x1b[", sequence_timeout_ms - 1}, {"D"}}, "Left"},
+        {"csi_parameters_split", {{"\x1b[1;", 150}, {"5D"}}, "CtrlLeft"},
+        {"ss3_final_late", {{"\x1bO", 300}, {"A"}}, "Up"},
+        {"bracket_within_esc_wait", {{"\x1b", escape_timeout_ms - 10}, {"[A"}}, "Up"},
+        {"utf8_split_60ms", {{"\xc3", 60}, {"\xa9"}}, "U+233"},
+        {"osc_split", {{"\x1b]11;rgb:0", 300}, {"/0/0\x07q"}}, "q"},
+        {"paste_split_inside_a_key", {{"\x1b[5~\x1b[5"}, {"~"}}, "PgUp PgUp"},
+        {"lone_esc_after_its_wait", {{"\x1b", escape_timeout_ms}}, "Esc"},
+        {"esc_then_letter_next_read", {{"\x1b", 20}, {"x"}}, "Esc x"},
+        {"esc_timed_out_then_letter", {{"\x1b", 60}, {"x"}}, "Esc x"},
+        // A late tail is never typed.
+        {"csi_timed_out_tail_dropped", {{"\x1b[", sequence_timeout_ms}, {"D"}}, "Other"},
+        {"csi_timed_out_keys_after_tail_kept", {{"\x1b[1;5", sequence_timeout_ms}, {"Dx"}}, "Other x"},
+        {"csi_timed_out_tail_over_two_reads", {{"\x1b[", sequence_timeout_ms}, {"1;"}, {"5D"}}, "Other"},
+        {"csi_timed_out_then_enter_kept", {{"\x1b[", sequence_timeout_ms}, {"\r"}}, "Other Enter"},
+        {"esc_timed_out_csi_tail_dropped", {{"\x1b", 60}, {"[1;5D"}}, "Esc"},
+        {"esc_timed_out_ss3_tail_dropped", {{"\x1b", 60}, {"OA"}}, "Esc"},
+        {"esc_timed_out_then_capital_o_kept", {{"\x1b", 60}, {"O"}, {"k"}}, "Esc O k"},
+        {"utf8_timed_out", {{"\xc3", sequence_timeout_ms}, {"\xa9x"}}, "Other x"},
+        {"string_timed_out_was_esc_and_keys", {{"\x1bP", sequence_timeout_ms}}, "Esc P"},
+        // Only what arrives in one read belongs together.
+        {"sco_f1_then_keys_next_read", {{"\x1b[M"}, {"abc"}}, "F1 a b c"},
+        {"lf_after_cr_next_read", {{"\r"}, {"\n"}}, "Enter Enter"},
+        {"report_split", {{"\x1b[5;", 100}, {"7Rq"}}, "Report(5,7) q", 1},
+        {"report_timed_out_is_no_key", {{"\x1b[5;", sequence_timeout_ms}, {"7Rq"}}, "q", 1},
+        {"key_timed_out_while_report_awaited", {{"\x1b[", sequence_timeout_ms}, {"Aq"}}, "Other q", 1},
+    }),
+    case_name);
+
+// Reads fed one after another before any key is taken stay separate bursts.
+TEST(KeyDecoder, ReadsFedTogetherStayApart) {
+    const struct {
+        const char* first;
+        const char* second;
+        const char* keys;
+    } cases[] = {
+        {"\r", "\n", "Enter Enter"},
+        {"\r\n", "\n", "Enter Enter"},
+        {"\x1b[M", " !!q", "F1 U+32 ! ! q"},
+        {"\x1b[M !", "!q", "F1 U+32 ! ! q"},
+    };
+    for (const auto& c : cases) {
+        KeyDecoder dec;
+        const std::string first = c.first, second = c.second;
+        decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(first.data()), first.size());
+        decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(second.data()), second.size());
+        std::string keys;
+        for (DecodeResult r = decoder_next(dec, 0); r.status == DecodeStatus::Key; r = decoder_next(dec, 0)) {
+            if (!keys.empty()) keys += ' ';
+            keys += key_name(r.key);
+        }
+        EXPECT_EQ(keys, c.keys) << first;
+    }
+}
+
+TEST(KeyDecoder, StringPastItsBoundIsKeys) {
+    const std::string body(600, 'x');
+    std::string expected = "Esc ]";
+    for (std::size_t i = 0; i < body.size(); ++i) expected += " x";
+    EXPECT_EQ(run({{"\x1b]" + body + "\x07"}}), expected + " Ctrl(7)");
+}
+
+TEST(KeyDecoder, WaitIsShortOnlyForALoneEscape) {
+    const struct {
+        const char* bytes;
+        int wait_ms;
+    } waits[] = {{"\x1b", escape_timeout_ms},    {"\x1b[", sequence_timeout_ms},   {"\x1bO", sequence_timeout_ms},
+                 {"\x1b[1;", sequence_timeout_ms}, {"\x1b[[", sequence_timeout_ms}, {"\xe2\x94", sequence_timeout_ms},
+                 {"\x1b]0;t", sequence_timeout_ms}};
+    for (const auto& w : waits) {
+        KeyDecoder dec;
+        const std::string bytes = w.bytes;
+        decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_EQ(decoder_next(dec, 0).status, DecodeStatus::Partial) << bytes.substr(1);
+        EXPECT_EQ(decoder_wait_ms(dec), w.wait_ms) << bytes.substr(1);
+        EXPECT_EQ(decoder_next(dec, w.wait_ms - 1).status, DecodeStatus::Partial) << bytes.substr(1);
+        EXPECT_EQ(decoder_next(dec, w.wait_ms).status, DecodeStatus::Key) << bytes.substr(1);
+    }
+}
+
+// Keys decoded slowly must not make the end of a read look timed out: a
+// Partial only runs out after it has been reported with nothing fed since.
+TEST(KeyDecoder, PartialRunsOutOnlyAfterItWasReported) {
+    KeyDecoder dec;
+    const std::uint8_t head[] = {0x1b, '[', '5'};
+    decoder_feed(dec, head, sizeof head);
+    EXPECT_EQ(decoder_next(dec, 5000).status, DecodeStatus::Partial);
+    const std::uint8_t tail[] = {'~'};
+    decoder_feed(dec, tail, 1);
+    DecodeResult r = decoder_next(dec, 5000);
+    ASSERT_EQ(r.status, DecodeStatus::Key);
+    EXPECT_EQ(r.key, plain_key(KeyCode::PageUp));
+
+    // New bytes restart the wait: ESC, then "[" after the Esc wait.
+    const std::uint8_t escape = 0x1b, bracket = '[';
+    decoder_feed(dec, &escape, 1);
+    EXPECT_EQ(decoder_next(dec, 0).status, DecodeStatus::Partial);
+    decoder_feed(dec, &bracket, 1);
+    EXPECT_EQ(decoder_next(dec, escape_timeout_ms + 10).status, DecodeStatus::Partial);
+}
+
+TEST(KeyDecoder, ReportsCountDownTheAwaited) {
+    KeyDecoder dec;
+    dec.awaited_reports = 2;
+    const std::string bytes = "\x1b[3;4R\x1b[3;5R\x1b[3;6R";
+    decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(decoder_next(dec, 0).status, DecodeStatus::Report);
+    EXPECT_EQ(decoder_next(dec, 0).report_col, 5);
+    EXPECT_EQ(dec.awaited_reports, 0);
+    EXPECT_EQ(decoder_next(dec, 0).status, DecodeStatus::Empty);  // the third was not asked for
+}
 
 TEST(KeyDecoder, SequenceSplitAcrossReadsIsOneKey) {
     const std::string bytes = "\x1b[1;5D";
@@ -149,7 +344,7 @@ TEST(KeyDecoder, Utf8CharacterSplitAcrossReads) {
 }
 
 TEST(KeyDecoder, EightBitLocaleGivesBytes) {
-    EXPECT_EQ(describe(decode("\xe9", false)), describe({Key{KeyCode::LegacyByte, 0xe9}}));
+    EXPECT_EQ(run({{"\xe9\x1b\xe9"}}, false), "Byte(233) Esc Byte(233)");
 }
 
 }  // namespace

@@ -282,11 +282,18 @@ TEST_P(StandardMedicalList, NamesStandInTheirFieldsInAlphabeticalOrderWithTheirM
     EXPECT_EQ(static_cast<int>(names.size()), list.names);
     EXPECT_EQ(asterisks, list.asterisks);
     EXPECT_EQ(footnote_marks, list.footnote_marks);
-    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
-    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "a name is listed twice";
+    // Alphabetical regardless of case: a name from a place keeps its capital.
+    auto lower = [](std::string name) {
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return name;
+    };
+    std::vector<std::string> folded;
+    for (const std::string& name : names) folded.push_back(lower(name));
+    EXPECT_TRUE(std::is_sorted(folded.begin(), folded.end()));
+    EXPECT_EQ(std::adjacent_find(folded.begin(), folded.end()), folded.end()) << "a name is listed twice";
     for (const std::string& name : names)
-        EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-            << "names are written in lower case: " << name;
+        EXPECT_TRUE(std::none_of(name.begin() + 1, name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+            << "names are written in lower case but for a capital initial: " << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, StandardMedicalList,

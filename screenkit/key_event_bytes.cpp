@@ -1,0 +1,119 @@
+// Windows console key events as VT key sequences: characters as UTF-8,
+// named keys in the xterm forms (with the xterm modifier parameter), which
+// the key decoder already knows.
+#include "key_event_bytes.h"
+
+#include <string_view>
+
+#include "cp437.h"
+
+namespace {
+
+struct NamedKey {
+    std::uint16_t vk;
+    char final_byte;  // the final byte of its CSI or SS3 form
+    int number;       // the parameter of a "~" form; 0 for a letter form
+    bool ss3;         // ESC O form when unmodified (F1 to F4)
+};
+
+constexpr NamedKey named_keys[] = {
+    {win_key::vk_up, 'A', 0, false},      {win_key::vk_down, 'B', 0, false},
+    {win_key::vk_right, 'C', 0, false},   {win_key::vk_left, 'D', 0, false},
+    {win_key::vk_home, 'H', 0, false},    {win_key::vk_end, 'F', 0, false},
+    {win_key::vk_insert, '~', 2, false},  {win_key::vk_delete, '~', 3, false},
+    {win_key::vk_prior, '~', 5, false},   {win_key::vk_next, '~', 6, false},
+    {win_key::vk_f1, 'P', 0, true},       {win_key::vk_f1 + 1, 'Q', 0, true},
+    {win_key::vk_f1 + 2, 'R', 0, true},   {win_key::vk_f1 + 3, 'S', 0, true},
+    {win_key::vk_f1 + 4, '~', 15, false}, {win_key::vk_f1 + 5, '~', 17, false},
+    {win_key::vk_f1 + 6, '~', 18, false}, {win_key::vk_f1 + 7, '~', 19, false},
+    {win_key::vk_f1 + 8, '~', 20, false}, {win_key::vk_f1 + 9, '~', 21, false},
+    {win_key::vk_f1 + 10, '~', 23, false}, {win_key::vk_f12, '~', 24, false},
+};
+
+// The xterm modifier parameter: 1 plus shift 1, alt 2, control 4.
+int modifier_parameter(std::uint32_t state) {
+    int m = 1;
+    if (state & win_key::shift) m += 1;
+    if (state & (win_key::left_alt | win_key::right_alt)) m += 2;
+    if (state & (win_key::left_ctrl | win_key::right_ctrl)) m += 4;
+    return m;
+}
+
+struct Sequence {
+    char bytes[key_sequence_max];
+    std::size_t len = 0;
+    void add(char c) { bytes[len++] = c; }
+    void add_number(int n) {
+        if (n >= 10) add(static_cast<char>('0' + n / 10));
+        add(static_cast<char>('0' + n % 10));
+    }
+};
+
+Sequence named_sequence(const NamedKey& key, std::uint32_t state) {
+    Sequence s;
+    const int mods = modifier_parameter(state);
+    s.add('\x1b');
+    if (key.ss3 && mods == 1) {
+        s.add('O');
+        s.add(key.final_byte);
+        return s;
+    }
+    s.add('[');
+    if (key.number > 0) {
+        s.add_number(key.number);
+    } else if (mods > 1) {
+        s.add('1');
+    }
+    if (mods > 1) {
+        s.add(';');
+        s.add_number(mods);
+    }
+    s.add(key.final_byte);
+    return s;
+}
+
+// The bytes of one press, before the repeat count.
+Sequence one_press(KeyEventTranslator& tr, const ConsoleKeyEvent& ev) {
+    Sequence s;
+    const char16_t u = ev.unit;
+    if (u >= 0xD800 && u <= 0xDBFF) {
+        tr.high_surrogate = u;
+        return s;
+    }
+    if (u != 0) {
+        char32_t cp = u;
+        if (u >= 0xDC00 && u <= 0xDFFF) {
+            if (tr.high_surrogate == 0) return s;  // half a pair: nothing to send
+            cp = 0x10000 + ((static_cast<char32_t>(tr.high_surrogate) - 0xD800) << 10) + (u - 0xDC00);
+        }
+        tr.high_surrogate = 0;
+        if (ev.virtual_key == win_key::vk_tab && (ev.control_state & win_key::shift)) {
+            for (char c : std::string_view("\x1b[Z")) s.add(c);
+            return s;
+        }
+        s.len = encode_utf8(cp, s.bytes);
+        return s;
+    }
+    tr.high_surrogate = 0;
+    if (ev.virtual_key == win_key::vk_escape) {
+        s.add('\x1b');  // some consoles report Esc without its character
+        return s;
+    }
+    for (const NamedKey& key : named_keys)
+        if (key.vk == ev.virtual_key) return named_sequence(key, ev.control_state);
+    return s;
+}
+
+}  // namespace
+
+std::size_t key_event_bytes(KeyEventTranslator& tr, const ConsoleKeyEvent& ev, char* out) {
+    // A character typed as Alt plus keypad digits arrives with the release of Alt.
+    const bool alt_code = !ev.key_down && ev.virtual_key == win_key::vk_menu && ev.unit != 0;
+    if (!ev.key_down && !alt_code) return 0;
+    Sequence press = one_press(tr, ev);
+    std::size_t len = 0;
+    const int repeat = ev.repeat == 0 ? 1 : ev.repeat;
+    for (int i = 0; i < repeat && len + press.len <= key_event_bytes_max; ++i)
+        for (std::size_t k = 0; k < press.len; ++k) out[len++] = press.bytes[k];
+    return len;
+}

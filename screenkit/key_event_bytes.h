@@ -1,0 +1,64 @@
+// Turns a key event of the Windows console into the bytes a VT terminal
+// sends for the same key, so that one key decoder serves every platform.
+// A console that delivers VT input hands over those bytes as characters
+// already; one that does not (or a key it does not translate) reports a
+// virtual-key code, which is mapped here. Pure and platform-neutral: the
+// Win32 values it needs are restated below, so it is tested everywhere.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace win_key {
+
+// Virtual-key codes.
+inline constexpr std::uint16_t vk_back = 0x08;
+inline constexpr std::uint16_t vk_tab = 0x09;
+inline constexpr std::uint16_t vk_return = 0x0D;
+inline constexpr std::uint16_t vk_menu = 0x12;  // Alt
+inline constexpr std::uint16_t vk_escape = 0x1B;
+inline constexpr std::uint16_t vk_prior = 0x21;  // Page Up
+inline constexpr std::uint16_t vk_next = 0x22;   // Page Down
+inline constexpr std::uint16_t vk_end = 0x23;
+inline constexpr std::uint16_t vk_home = 0x24;
+inline constexpr std::uint16_t vk_left = 0x25;
+inline constexpr std::uint16_t vk_up = 0x26;
+inline constexpr std::uint16_t vk_right = 0x27;
+inline constexpr std::uint16_t vk_down = 0x28;
+inline constexpr std::uint16_t vk_insert = 0x2D;
+inline constexpr std::uint16_t vk_delete = 0x2E;
+inline constexpr std::uint16_t vk_f1 = 0x70;
+inline constexpr std::uint16_t vk_f12 = 0x7B;
+
+// Control-key state bits.
+inline constexpr std::uint32_t right_alt = 0x01;
+inline constexpr std::uint32_t left_alt = 0x02;
+inline constexpr std::uint32_t right_ctrl = 0x04;
+inline constexpr std::uint32_t left_ctrl = 0x08;
+inline constexpr std::uint32_t shift = 0x10;
+
+}  // namespace win_key
+
+// The fields of a console key event that matter here.
+struct ConsoleKeyEvent {
+    bool key_down = true;
+    std::uint16_t virtual_key = 0;
+    char16_t unit = 0;  // UTF-16 code unit; 0 when the key has no character
+    std::uint32_t control_state = 0;
+    std::uint16_t repeat = 1;
+};
+
+// Carries the first half of a surrogate pair over to the next event.
+struct KeyEventTranslator {
+    char16_t high_surrogate = 0;
+};
+
+// The longest bytes of one press: ESC [ 2 4 ; 8 ~ and a spare byte.
+inline constexpr std::size_t key_sequence_max = 8;
+// Room for the longest translation of one event (a modified key, repeated).
+inline constexpr std::size_t key_event_bytes_max = 256;
+
+// Writes the terminal bytes for one event to out (key_event_bytes_max
+// bytes); returns how many. Key releases, lone modifier keys and keys with
+// neither a character nor a known virtual-key code give none.
+std::size_t key_event_bytes(KeyEventTranslator& tr, const ConsoleKeyEvent& ev, char* out);
