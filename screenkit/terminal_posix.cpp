@@ -472,18 +472,15 @@ void suspend(const ScreenModel& screen) {
     resume(screen);
 }
 
-// Window signals that came together cost one repaint; one without a size
-// change resends only the cursor, since the cells are still what they were.
+// Window signals that came together cost one repaint, and none without a
+// size change: the terminal still shows what it showed, cursor included.
 void window_changed(const ScreenModel& screen) {
     const int rows = state.facts.rows;
     const int cols = state.facts.cols;
     read_size();
+    if (rows == state.facts.rows && cols == state.facts.cols) return;
     apply_caps();
-    if (rows != state.facts.rows || cols != state.facts.cols) {
-        renderer_invalidate(state.renderer);
-    } else {
-        renderer_forget_state(state.renderer);
-    }
+    renderer_invalidate(state.renderer);
     present(screen);
 }
 

@@ -140,9 +140,9 @@ TEST(TerminalPtyE2E, WindowSignalBurstWithoutASizeChangeCostsNoRepaint) {
     ASSERT_TRUE(p.read_until([&](const std::string& out) { return out.find('%', mark) != std::string::npos; }));
     const std::size_t burst_bytes = p.output.size() - mark;
     RecordProperty("burst_bytes", static_cast<int>(burst_bytes));
-    std::printf("50 window signals without a size change: %zu bytes (the title and menu drawn: %zu)\n", burst_bytes,
+    std::printf("50 window signals without a size change, then a typed key: %zu bytes (the title and menu drawn: %zu)\n", burst_bytes,
                 menu_bytes);
-    EXPECT_LT(burst_bytes, 100U) << "the screen was sent again";
+    EXPECT_LE(burst_bytes, std::string("\x1b[m%").size()) << "more than the typed key was sent";
     // A real change of size still repaints everything.
     const std::size_t before_resize = p.output.size();
     p.resize(25, 100);
