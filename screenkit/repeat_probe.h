@@ -13,7 +13,7 @@
 
 #include "console.h"
 #include "renderer.h"
-#include "terminal_caps.h"
+#include "caps_decision.h"
 
 // How long the answers may take before the probe counts as unanswered.
 inline constexpr int probe_timeout_ms = 1000;

@@ -27,7 +27,7 @@
 #include "key_decoder.h"
 #include "renderer.h"
 #include "repeat_probe.h"
-#include "terminal_caps.h"
+#include "caps_decision.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "terminal_caps.h"
+#include "caps_decision.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ TerminalFacts utf8_facts() {
     return f;
 }
 
-TEST(TerminalCaps, EachCapabilityFollowsItsFact) {
+TEST(CapsDecision, EachCapabilityFollowsItsFact) {
     struct Case {
         const char* name;
         void (*change)(TerminalFacts&);
@@ -59,7 +59,7 @@ TEST(TerminalCaps, EachCapabilityFollowsItsFact) {
     }
 }
 
-TEST(TerminalCaps, SizeFromTheWindowOrTheScreen) {
+TEST(CapsDecision, SizeFromTheWindowOrTheScreen) {
     TerminalFacts f = utf8_facts();
     TerminalCaps caps = decide_caps(f);
     EXPECT_EQ(caps.rows, screen_rows);
@@ -71,7 +71,7 @@ TEST(TerminalCaps, SizeFromTheWindowOrTheScreen) {
     EXPECT_EQ(caps.cols, 100);
 }
 
-TEST(TerminalCaps, EightBitGlyphsNeverUseC1ControlBytes) {
+TEST(CapsDecision, EightBitGlyphsNeverUseC1ControlBytes) {
     TerminalFacts f;
     f.utf8_locale = false;
     f.locale_byte.fill(-1);
@@ -94,7 +94,7 @@ TEST(TerminalCaps, EightBitGlyphsNeverUseC1ControlBytes) {
     }
 }
 
-TEST(TerminalCaps, StartRefusedWithoutADrawableTerminal) {
+TEST(CapsDecision, StartRefusedWithoutADrawableTerminal) {
     struct Case {
         StartFacts facts;
         StartProblem problem;

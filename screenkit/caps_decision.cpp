@@ -1,5 +1,5 @@
 // Capability decisions from established facts.
-#include "terminal_caps.h"
+#include "caps_decision.h"
 
 #include <string_view>
 
