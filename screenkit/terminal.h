@@ -3,11 +3,16 @@
 // implementation file.
 //
 // Besides what the renderer sends, the POSIX back end emits:
+//   ESC [ r ; 1 H, a blank, ESC [ b, ESC [ 6 n
+//                         the repeat probe, once, after the first frame
+//   ESC [ K               the probed row erased after the probes
+//   ESC [ r ; 1 H CR LF   to a fresh row below the screen, before a message
+//                         or a stop or an end by signal
 //   ESC [ ? 25 h          cursor shown at exit
 //   ESC [ m               default colours at exit
-//   ESC ( B               ASCII character set at exit (non-UTF-8 locales)
+//   ESC ( B               ASCII character set at exit
 //   ESC [ ? 7 h           autowrap on at exit
-//   BEL                   the bell
+//   BEL                   the bell, once for keys read together
 #pragma once
 
 #include "console.h"

@@ -1,0 +1,57 @@
+// What the terminal can do, decided only from facts the back end has
+// established: the locale, the environment's NO_COLOR, the tty's output
+// mode, the window size and the terminal's own answers to probes. No
+// terminal is recognised by its name, with one exception: a short table of
+// TERM values that are known not to move the cursor, which refuse a start.
+// Pure: facts in, decisions out.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "renderer.h"
+
+// How the terminal answered one repeat probe.
+enum class ProbeOutcome : std::uint8_t {
+    NotAsked,  // no probe was sent (or could be answered)
+    NoAnswer,  // no usable answer in time
+    Repeats,   // the cursor moved two columns: the character was repeated
+    Ignores,   // the cursor moved one column: the repeat was ignored
+};
+
+struct TerminalFacts {
+    bool utf8_locale = false;
+    const char* no_color = nullptr;  // the NO_COLOR variable, nullptr when unset
+    ProbeOutcome repeat_ascii = ProbeOutcome::NotAsked;
+    ProbeOutcome repeat_multibyte = ProbeOutcome::NotAsked;
+    bool tty_adds_cr = false;  // the output tty turns LF into CR LF
+    int rows = 0;              // the window size; 0 when unknown
+    int cols = 0;
+    // In an 8-bit locale: the locale's byte for each code page 437 glyph
+    // from 128 up, or -1 where it has none.
+    std::array<int, 256> locale_byte{};
+};
+
+TerminalCaps decide_caps(const TerminalFacts& facts);
+
+// Why a program cannot draw on what it was given, checked before anything
+// is opened or drawn.
+enum class StartProblem : std::uint8_t {
+    None,
+    InputClosed,
+    OutputClosed,
+    OutputNotTerminal,
+    NoTerminalType,      // TERM unset or empty
+    CursorNotAddressable,  // TERM names a terminal that cannot move the cursor
+};
+
+struct StartFacts {
+    bool input_open = true;
+    bool output_open = true;
+    bool output_terminal = true;
+    const char* term = nullptr;  // the TERM variable, nullptr when unset
+};
+
+StartProblem start_problem(const StartFacts& facts);
+// The reason, as the tail of a one-line message ("remedies: <reason>").
+const char* start_problem_text(StartProblem problem);

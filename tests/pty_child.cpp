@@ -1,0 +1,162 @@
+// The pty harness: openpty, a session of the child's own with the pty as
+// its controlling terminal, and a reader that answers position requests.
+#include "pty_child.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+#include <stdexcept>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+PtyChild::PtyChild(const std::vector<std::string>& argv, const std::vector<std::string>& env, int rows, int cols,
+                   ProbeReply reply)
+    : reply_(reply) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty failed");
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    pid = fork();
+    if (pid == 0) {
+        setsid();
+        ioctl(slave_, TIOCSCTTY, 0);
+        for (int fd = 0; fd < 3; ++fd) dup2(slave_, fd);
+        if (slave_ > 2) close(slave_);
+        for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        setenv("TERM", "xterm-256color", 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        unsetenv("TMUX");
+        unsetenv("NO_COLOR");
+        for (const std::string& e : env) {
+            std::size_t eq = e.find('=');
+            if (eq == std::string::npos) {
+                unsetenv(e.c_str());
+            } else {
+                setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+            }
+        }
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+}
+
+PtyChild::~PtyChild() {
+    if (!exited_ && pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    close(master_);
+    close(slave_);
+}
+
+void PtyChild::send(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (errno != EINTR && errno != EAGAIN) {
+            return;
+        }
+    }
+}
+
+void PtyChild::answer_requests() {
+    if (reply_ == ProbeReply::None || output.find("\x1b[6n", answered_upto_) == std::string::npos) return;
+    static const std::regex request("\x1b\\[(\\d+);(\\d+)H[^\x1b]*(\x1b\\[b)?\x1b\\[6n");
+    std::string rest = output.substr(answered_upto_);
+    std::smatch m;
+    while (std::regex_search(rest, m, request)) {
+        int row = std::atoi(m[1].str().c_str());
+        int col = std::atoi(m[2].str().c_str()) + 1 + (reply_ == ProbeReply::Repeats && m[3].matched ? 1 : 0);
+        send("\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "R");
+        answered_upto_ += static_cast<std::size_t>(m.position(0) + m.length(0));
+        rest = output.substr(answered_upto_);
+    }
+}
+
+bool PtyChild::read_until(const std::function<bool(const std::string&)>& pred, double timeout_s) {
+    auto deadline = Clock::now() + std::chrono::duration<double>(timeout_s);
+    for (;;) {
+        if (pred(output)) return true;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return false;
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(std::min<long long>(left, 100))) <= 0) continue;
+        char buf[65536];
+        ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0) {
+            if (errno == EINTR || errno == EAGAIN) continue;
+            return pred(output);
+        }
+        output.append(buf, static_cast<std::size_t>(n));
+        answer_requests();
+    }
+}
+
+bool PtyChild::read_until_text(const std::string& text, double timeout_s) {
+    return read_until([&](const std::string& out) { return out.find(text) != std::string::npos; }, timeout_s);
+}
+
+int PtyChild::unread() {
+    int n = 0;
+    ioctl(master_, FIONREAD, &n);
+    return n;
+}
+
+void PtyChild::resize(int rows, int cols) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+int PtyChild::wait_exit(double timeout_s, bool keep_reading) {
+    auto deadline = Clock::now() + std::chrono::duration<double>(timeout_s);
+    for (;;) {
+        int status = 0;
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            exited_ = true;
+            return status;
+        }
+        if (Clock::now() > deadline) return -1;
+        if (keep_reading) {
+            read_until([](const std::string&) { return false; }, 0.02);  // a full pty would hold the program
+        } else {
+            poll(nullptr, 0, 10);
+        }
+    }
+}
+
+struct termios PtyChild::mode() const {
+    struct termios m {};
+    tcgetattr(slave_, &m);
+    return m;
+}
+
+std::size_t count_of(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}

@@ -1,0 +1,163 @@
+// Every signal that ends a process by default: the terminal is restored,
+// the shell goes on below the frame, and the status is the signal's, under
+// dash and bash. Signals ignored at start stay ignored.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <ostream>
+#include <string>
+#include <tuple>
+
+#include "e2e_helpers.h"
+
+namespace {
+
+using e2e::TempDir;
+
+struct SignalCase {
+    const char* name;
+    int sig;
+    bool c_locale;  // run in the C locale, where the line-drawing set is used
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+int realtime(int offset) { return offset >= 0 ? SIGRTMIN + offset : SIGRTMAX + offset + 1; }
+
+const SignalCase signal_cases[] = {
+    {"TERM", SIGTERM, false}, {"HUP", SIGHUP, false},   {"QUIT", SIGQUIT, false},     {"INT", SIGINT, false},
+    {"ABRT", SIGABRT, true},  {"USR1", SIGUSR1, true},  {"USR2", SIGUSR2, false},     {"ALRM", SIGALRM, false},
+    {"VTALRM", SIGVTALRM, false}, {"PROF", SIGPROF, false}, {"XCPU", SIGXCPU, true}, {"POLL", SIGPOLL, false},
+    {"SYS", SIGSYS, false},   {"TRAP", SIGTRAP, true},  {"PWR", SIGPWR, false},       {"STKFLT", SIGSTKFLT, false},
+    {"XFSZ", SIGXFSZ, false}, {"PIPE", SIGPIPE, false}, {"RTMIN", -1, true},          {"RTMIN+3", -2, false},
+    {"RTMAX", -3, false},
+};
+
+int signal_number(const SignalCase& c) {
+    if (c.sig == -1) return realtime(0);
+    if (c.sig == -2) return realtime(3);
+    if (c.sig == -3) return realtime(-1);
+    return c.sig;
+}
+
+// Writes the wrapped run of `program` to a script, after `before`, and
+// runs it with `shell`.
+void start_wrapped(TmuxSession& t, const TempDir& dir, const std::string& shell, const std::string& program,
+                   const std::string& before = "") {
+    std::FILE* f = std::fopen(dir.file("script").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs((before + e2e::wrapped(dir, program) + "\n").c_str(), f);
+    std::fclose(f);
+    t.send_text("exec " + shell + " " + dir.file("script"));
+    t.send_keys({"Enter"});
+}
+
+// Title, menu, then the one page of section 3, whose box ends on row 23.
+void open_a_page(TmuxSession& t) {
+    e2e::pass_title(t);
+    e2e::wait_menu(t);
+    t.send_text("3");
+    t.send_keys({"Enter"});
+    ASSERT_TRUE(t.wait_for_text("PRESS ANY KEY TO RETURN TO MENU")) << t.screen().dump();
+}
+
+// The row of the page's footer box bottom, whole, or 0.
+int box_bottom_row(const TermScreen& s) {
+    auto is = [](const TermCell& cell, const char* glyph, const char* line_char) {
+        return cell.ch == glyph || (cell.line_set && cell.ch == line_char);
+    };
+    for (int r = 1; r <= s.rows; ++r)
+        if (is(s.at(r, 1), "╚", "m") && is(s.at(r, 35), "═", "q") && is(s.at(r, 70), "╝", "j")) return r;
+    return 0;
+}
+
+class SignalEnd : public testing::TestWithParam<std::tuple<const char*, SignalCase>> {};
+
+TEST_P(SignalEnd, RestoresTheTerminalAndEndsWithTheSignalStatus) {
+    const auto& [shell, c] = GetParam();
+    const int sig = signal_number(c);
+    TempDir dir;
+    TmuxSession t(std::string("env PS1='$ ' ") + (c.c_locale ? "LC_ALL=C LANG=C " : "") + "sh");
+    ASSERT_TRUE(t.wait_for_text("$")) << t.screen().dump();
+    start_wrapped(t, dir, shell, program_path("remedies"));
+    ASSERT_NO_FATAL_FAILURE(open_a_page(t));
+    ASSERT_EQ(kill(e2e::program_pid(dir), sig), 0);
+    ASSERT_TRUE(e2e::wait_done(t, dir)) << t.screen().dump();
+    TermScreen s = t.screen();
+    const std::string status = "rc=" + std::to_string(128 + sig);
+    int status_row = 0;
+    for (int r = 1; r <= s.rows; ++r)
+        if (s.row(r) == status) status_row = r;
+    ASSERT_NE(status_row, 0) << s.dump();
+    // The shell's messages may scroll the screen, but never write over it.
+    const int bottom = box_bottom_row(s);
+    EXPECT_NE(bottom, 0) << "the frame's bottom row intact\n" << s.dump();
+    EXPECT_GT(status_row, bottom) << s.dump();
+    EXPECT_FALSE(s.at(status_row, 1).line_set) << "ASCII selected again";
+    EXPECT_TRUE(s.cursor_visible);
+    EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after")));
+}
+
+std::string case_name(const testing::TestParamInfo<SignalEnd::ParamType>& param_info) {
+    std::string name = std::string(std::get<0>(param_info.param)) + "_" + std::get<1>(param_info.param).name;
+    for (char& ch : name)
+        if (ch == '+') ch = 'p';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalEnd,
+                         testing::Combine(testing::Values("dash", "bash"), testing::ValuesIn(signal_cases)), case_name);
+
+TEST(SignalsE2E, SignalsIgnoredAtStartStayIgnored) {
+    for (const char* shell : {"dash", "bash"}) {
+        TempDir dir;
+        TmuxSession t("env PS1='$ ' sh");
+        ASSERT_TRUE(t.wait_for_text("$")) << t.screen().dump();
+        // Ignored by the shell, so ignored in every program it starts.
+        start_wrapped(t, dir, shell, program_path("remedies"), "trap '' USR1 INT HUP ALRM\n");
+        e2e::pass_title(t);
+        e2e::wait_menu(t);
+        const pid_t pid = e2e::program_pid(dir);
+        for (int sig : {SIGUSR1, SIGINT, SIGHUP, SIGALRM}) ASSERT_EQ(kill(pid, sig), 0);
+        // Still at the menu and editing: the signals did nothing.
+        t.send_text("q");
+        ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.row(17) == "Number ?     >>q"; }))
+            << shell << "\n" << t.screen().dump();
+        t.send_keys({"Enter"});
+        ASSERT_TRUE(e2e::wait_done(t, dir)) << t.screen().dump();
+        EXPECT_EQ(e2e::read_file(dir.file("rc")), "0\n") << shell;
+    }
+}
+
+// The programs are built as this test is.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+#else
+constexpr bool sanitized = false;
+#endif
+
+TEST(SignalsE2E, WithoutRoomForAWakeUpPipeKeysAndSignalsStillWork) {
+    if (sanitized) GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own";
+    // Six descriptors, two of them taken: the three standard ones and the
+    // reopened screen leave none for a pipe.
+    TempDir dir;
+    TmuxSession t("env PS1='$ ' sh");
+    ASSERT_TRUE(t.wait_for_text("$")) << t.screen().dump();
+    start_wrapped(t, dir, "dash", "prlimit --nofile=6 " + program_path("remedies") + " 3</dev/null 4</dev/null");
+    e2e::pass_title(t);
+    e2e::wait_menu(t);
+    t.send_text("5");
+    ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.row(17) == "Number ?     >>5"; })) << t.screen().dump();
+    ASSERT_EQ(kill(e2e::program_pid(dir), SIGTERM), 0);
+    ASSERT_TRUE(e2e::wait_done(t, dir)) << t.screen().dump();
+    EXPECT_EQ(e2e::read_file(dir.file("rc")), "143\n");
+    EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after")));
+}
+
+}  // namespace

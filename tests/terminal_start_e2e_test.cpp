@@ -1,0 +1,105 @@
+// Standard descriptors and terminal types the programs are started with:
+// without a terminal to draw on they refuse with one line and touch
+// nothing; with keys from elsewhere they work.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "e2e_helpers.h"
+
+namespace {
+
+using e2e::TempDir;
+
+// A script for sh that runs `command` (which names the program as P) with
+// its standard error in `err`, then records the status and the terminal
+// mode before and after.
+std::string start_script(const TempDir& dir, const std::string& program, const std::string& command) {
+    std::string line = command;
+    line.replace(line.find('P'), 1, program_path(program));
+    return "stty -g > " + dir.file("before") + "\n" + line + " 2> " + dir.file("err") +
+           "\nrc=$?\nstty -g > " + dir.file("after") + "\necho \"rc=$rc\"\necho $rc > " + dir.file("rc") +
+           "\ntouch " + dir.file("done") + "\nstty -echo\nexec cat > /dev/null\n";
+}
+
+void run_script(TmuxSession& t, const TempDir& dir, const std::string& script) {
+    std::FILE* f = std::fopen(dir.file("script").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(script.c_str(), f);
+    std::fclose(f);
+    t.send_text("sh " + dir.file("script"));
+    t.send_keys({"Enter"});
+}
+
+TEST(TerminalStartE2E, NoTerminalNoStart) {
+    struct Case {
+        const char* command;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"P <&-", "standard input is closed"},
+        {"P >&-", "standard output is closed"},
+        {"P > OUT", "standard output is not a terminal"},
+        {"env TERM=dumb P", "the terminal named by TERM cannot move the cursor"},
+        {"env -u TERM P", "TERM is not set, so the terminal cannot be used"},
+        {"env TERM= P", "TERM is not set, so the terminal cannot be used"},
+    };
+    for (const char* program : {"remedies", "recap"}) {
+        for (const Case& c : cases) {
+            TempDir dir;
+            // A shell waits at a prompt first, so that the pane's tty is set up as a user's.
+            TmuxSession t("env PS1='$ ' sh");
+            ASSERT_TRUE(t.wait_for_text("$")) << t.screen().dump();
+            std::string command = c.command;
+            if (std::size_t at = command.find("OUT"); at != std::string::npos) command.replace(at, 3, dir.file("out"));
+            run_script(t, dir, start_script(dir, program, command));
+            ASSERT_TRUE(e2e::wait_done(t, dir)) << c.command << "\n" << t.screen().dump();
+            const std::string label = std::string(program) + ": " + c.command;
+            EXPECT_EQ(e2e::read_file(dir.file("rc")), "1\n") << label;
+            EXPECT_EQ(e2e::read_file(dir.file("err")), std::string(program) + ": " + c.reason + "\n") << label;
+            EXPECT_EQ(e2e::read_file(dir.file("out")), "") << label << ": nothing written";
+            TermScreen s = t.screen();
+            EXPECT_EQ(s.row(2), "rc=1") << label << ": nothing drawn\n" << s.dump();
+            EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after"))) << label;
+        }
+    }
+}
+
+TEST(TerminalStartE2E, EmptyInputEndsBelowTheFrame) {
+    for (const char* program : {"remedies", "recap"}) {
+        TempDir dir;
+        TmuxSession t("env PS1='$ ' sh");
+        ASSERT_TRUE(t.wait_for_text("$")) << t.screen().dump();
+        run_script(t, dir, start_script(dir, program, "P < /dev/null"));
+        ASSERT_TRUE(e2e::wait_done(t, dir)) << t.screen().dump();
+        TermScreen s = t.screen();
+        EXPECT_EQ(e2e::read_file(dir.file("rc")), "1\n");
+        EXPECT_EQ(e2e::read_file(dir.file("err")), std::string(program) + ": input closed\n");
+        // The title's last row is its box's bottom, row 23; the shell goes
+        // on below it.
+        EXPECT_EQ(s.at(23, 1).ch, "╚") << s.dump();
+        EXPECT_EQ(s.row(24), "rc=1") << s.dump();
+        EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after")));
+    }
+}
+
+TEST(TerminalStartE2E, KeysFromAPipeWorkAndCtrlZIsAKeyThere) {
+    // Without a terminal keyboard there is no job control to come back
+    // from a stop: 0x1A is a key like any other.
+    struct Case {
+        const char* program;
+        const char* keys;
+    };
+    for (Case c : {Case{"remedies", "\\032q\\r"}, Case{"recap", "\\032\\032 \\032\\032"}}) {
+        TempDir dir;
+        TmuxSession t("env PS1='$ ' sh");
+        ASSERT_TRUE(t.wait_for_text("$")) << t.screen().dump();
+        run_script(t, dir, start_script(dir, c.program, std::string("printf '") + c.keys + "' | P"));
+        ASSERT_TRUE(e2e::wait_done(t, dir)) << c.program << "\n" << t.screen().dump();
+        EXPECT_EQ(e2e::read_file(dir.file("rc")), "0\n") << c.program << "\n" << t.screen().dump();
+        EXPECT_EQ(e2e::read_file(dir.file("err")), "") << c.program;
+        EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after"))) << c.program;
+    }
+}
+
+}  // namespace
