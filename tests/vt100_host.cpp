@@ -122,9 +122,15 @@ void Vt100Host::flush_text() {
     std::size_t esc = pending_.find('\x1b');
     std::size_t len = esc == std::string::npos ? pending_.size() : esc;
     if (len > 0) {
+        settle_repeat();
         vt_.apply(std::string_view(pending_).substr(0, len));
         pending_.erase(0, len);
     }
+}
+
+void Vt100Host::settle_repeat() {
+    if (repeat_held_) ++repeats_ignored_;
+    repeat_held_ = false;
 }
 
 void Vt100Host::take(const char* data, std::size_t len) {
@@ -134,11 +140,13 @@ void Vt100Host::take(const char* data, std::size_t len) {
         if (pending_.size() < 2) return;  // empty, or a lone ESC waiting for more
         if (pending_[1] == '(') {
             if (pending_.size() < 3) return;
+            settle_repeat();
             vt_.apply(std::string_view(pending_).substr(0, 3));
             pending_.erase(0, 3);
             continue;
         }
         if (pending_[1] != '[') {
+            settle_repeat();
             vt_.apply(std::string_view(pending_).substr(0, 2));
             pending_.erase(0, 2);
             continue;
@@ -153,9 +161,12 @@ void Vt100Host::take(const char* data, std::size_t len) {
             std::snprintf(reply, sizeof reply, "\x1b[%d;%dR", vt_.row, vt_.col);
             write_all(master_, reply);
             ++position_replies_;
+            repeat_held_ = false;  // a repeat asked about at once is a probe, not drawing
         } else if (final_byte == 'b') {
-            ++repeats_ignored_;  // not a VT100 sequence: nothing happens
+            settle_repeat();
+            repeat_held_ = true;  // not a VT100 sequence: nothing happens
         } else {
+            settle_repeat();
             vt_.apply(std::string_view(pending_).substr(0, end + 1));
         }
         pending_.erase(0, end + 1);
@@ -189,7 +200,7 @@ bool Vt100Host::wait_for(const std::function<bool(const TermScreen&)>& pred, dou
 
 int Vt100Host::repeats_ignored() {
     std::lock_guard<std::mutex> hold(lock_);
-    return repeats_ignored_;
+    return repeats_ignored_ + (repeat_held_ ? 1 : 0);
 }
 
 int Vt100Host::position_replies() {

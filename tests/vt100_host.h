@@ -32,13 +32,16 @@ public:
     // The glyphs and the cursor; a VT100 shows no colours, so none are read.
     TermScreen screen();
     bool wait_for(const std::function<bool(const TermScreen&)>& pred, double timeout_s = 15.0);
-    int repeats_ignored();   // ESC [ n b sequences that reached the terminal
+    // ESC [ n b sequences that reached the terminal to draw with; one that is
+    // followed at once by ESC [ 6 n asks whether it worked and is not counted.
+    int repeats_ignored();
     int position_replies();  // ESC [ 6 n requests answered
 
 private:
     void read_loop();
     void take(const char* data, std::size_t len);  // under lock_
     void flush_text();                              // under lock_
+    void settle_repeat();                           // under lock_: a held repeat drew
 
     int master_ = -1;
     pid_t child_ = -1;
@@ -46,6 +49,7 @@ private:
     VtScreen vt_;
     std::string pending_;  // bytes not yet passed on: an unfinished escape sequence, or text
     int repeats_ignored_ = 0;
+    bool repeat_held_ = false;  // the last sequence was a repeat; a probe if ESC [ 6 n follows
     int position_replies_ = 0;
     std::atomic<bool> stop_{false};
     std::thread reader_;
