@@ -2,10 +2,15 @@
 #include "frame_changes.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "cell_appearance.h"
 #include "glyph_encoding.h"
 #include "renderer.h"
+
+// Rows are compared as bytes.
+static_assert(std::has_unique_object_representations_v<Cell>);
 
 namespace {
 
@@ -42,51 +47,69 @@ struct RowCost {
     }
 };
 
+// Scans one row: where its content lies and what redrawing it costs, and
+// with `shown` what differs from the terminal and what sending that costs.
+void scan_row(const TerminalCaps& caps, const Cell* line, const Cell* shown, int cols, RowChanges& rc,
+              FrameChanges& fc) {
+    RowCost diff;
+    RowCost redraw;
+    int run = 0;  // equal cells up to this one
+    for (int col = 1; col <= cols; ++col) {
+        const Cell& m = line[col - 1];
+        const bool changed = shown && !looks_same(caps, shown[col - 1], m);
+        run = col > 1 && looks_same(caps, line[col - 2], m) ? run + 1 : 1;
+        const int len = glyph_length(caps, m.glyph);
+        const bool repeats = repeatable(caps, m.glyph);
+        const int cost = run_bytes(run, len, repeats) - (run > 1 ? run_bytes(run - 1, len, repeats) : 0);
+        if (changed) {
+            ++fc.changed_cells;
+            if (rc.first_changed == 0) rc.first_changed = col;
+        }
+        if (looks_erased(caps, m)) {
+            if (changed) diff.pending_blanks += cost;
+            continue;
+        }
+        if (rc.first_content == 0) rc.first_content = col;
+        rc.last_content = col;
+        fc.redraw_bytes += redraw.reach(col) + cost;
+        redraw.drawn_to = col;
+        if (changed) {
+            fc.diff_bytes += diff.reach(col) + cost;
+            diff.pending_blanks = 0;
+            diff.drawn_to = col;
+        }
+    }
+    if (diff.pending_blanks > 0) fc.diff_bytes += (diff.drawn_to == 0 ? row_move_bytes : gap_move_bytes) + erase_bytes;
+}
+
 }  // namespace
 
 FrameChanges scan_changes(const TerminalCaps& caps, const FrontBuffer& front, const ScreenModel& model) {
     FrameChanges fc;
     const int rows = std::min(screen_rows, caps.rows);
     const int cols = std::min(screen_cols, caps.cols);
+    std::array<bool, screen_rows> scanned{};
     for (int row = 1; row <= rows; ++row) {
-        RowChanges& rc = fc.rows[static_cast<std::size_t>(row - 1)];
-        RowCost diff;
-        RowCost redraw;
-        const Cell* line = &model.cells[static_cast<std::size_t>((row - 1) * screen_cols)];
-        const Cell* shown = &front.cells[static_cast<std::size_t>((row - 1) * screen_cols)];
-        int run = 0;  // equal cells up to this one
-        for (int col = 1; col <= cols; ++col) {
-            const Cell& m = line[col - 1];
-            const bool changed = !looks_same(caps, shown[col - 1], m);
-            run = col > 1 && looks_same(caps, line[col - 2], m) ? run + 1 : 1;
-            const int len = glyph_length(caps, m.glyph);
-            const bool repeats = repeatable(caps, m.glyph);
-            const int cost = run_bytes(run, len, repeats) - (run > 1 ? run_bytes(run - 1, len, repeats) : 0);
-            if (changed) {
-                ++fc.changed_cells;
-                if (rc.first_changed == 0) rc.first_changed = col;
-            }
-            if (looks_erased(caps, m)) {
-                if (changed) diff.pending_blanks += cost;
-                continue;
-            }
-            if (rc.first_content == 0) rc.first_content = col;
-            rc.last_content = col;
-            fc.redraw_bytes += redraw.reach(col) + cost;
-            redraw.drawn_to = col;
-            if (changed) {
-                fc.diff_bytes += diff.reach(col) + cost;
-                diff.pending_blanks = 0;
-                diff.drawn_to = col;
-            }
-        }
-        if (diff.pending_blanks > 0)
-            fc.diff_bytes += (diff.drawn_to == 0 ? row_move_bytes : gap_move_bytes) + erase_bytes;
+        const std::size_t start = static_cast<std::size_t>((row - 1) * screen_cols);
+        const Cell* line = &model.cells[start];
+        const Cell* shown = &front.cells[start];
+        // Most rows of most frames are as the terminal shows them.
+        if (front.known && std::memcmp(line, shown, static_cast<std::size_t>(cols) * sizeof(Cell)) == 0) continue;
+        scan_row(caps, line, front.known ? shown : nullptr, cols, fc.rows[static_cast<std::size_t>(row - 1)], fc);
+        scanned[static_cast<std::size_t>(row - 1)] = true;
     }
-    fc.redraw_bytes += clear_bytes;
+    fc.redraw_weighed = !front.known || fc.changed_cells >= large_diff_cells;
+    if (fc.redraw_weighed) {
+        for (int row = 1; row <= rows; ++row) {
+            if (scanned[static_cast<std::size_t>(row - 1)]) continue;
+            const Cell* line = &model.cells[static_cast<std::size_t>((row - 1) * screen_cols)];
+            scan_row(caps, line, nullptr, cols, fc.rows[static_cast<std::size_t>(row - 1)], fc);
+        }
+        fc.redraw_bytes += clear_bytes;
+    }
     return fc;
 }
 
 bool prefer_redraw(const FrameChanges& changes) {
-    return changes.changed_cells >= large_diff_cells && changes.redraw_bytes < changes.diff_bytes;
+    return changes.redraw_weighed && changes.redraw_bytes < changes.diff_bytes;
 }

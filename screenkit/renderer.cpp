@@ -37,12 +37,6 @@ struct Pass {
         front.style_known = true;
     }
 
-    // A blank needs only its background: the current style does if that matches.
-    void set_style_for(const Cell& cell) {
-        const TextStyle style = style_for(caps, cell.attr);
-        if (is_blank(cell) && front.style_known && same_background(front.style, style)) return;
-        set_style(style);
-    }
 
     void set_line_set(int set) {
         if (set < 0 || front.line_set == set) return;
@@ -73,17 +67,16 @@ struct Pass {
 
     bool can_repeat(const Glyph& glyph) const { return glyph.len == 1 ? caps.rep : caps.rep_utf8; }
 
-    // Bytes of re-sending the cells of `row` from `from` up to `col` in the
-    // current style, or -1 when one of them would then look different.
+    // Bytes of re-sending the cells of `row` from `from` up to `col`, or -1
+    // when one of them needs another style or character set.
     int resend_cost(int row, int from, int col) const {
         if (!front.style_known) return -1;
         int cost = 0;
         for (int c = from; c < col; ++c) {
             const Cell& cell = model.at(row, c);
-            const TextStyle style = style_for(caps, cell.attr);
-            const bool fits = is_blank(cell) ? same_background(front.style, style) : front.style == style;
             const Glyph glyph = encode_glyph(caps, cell.glyph);
-            if (!fits || (glyph.line_set >= 0 && glyph.line_set != front.line_set)) return -1;
+            if (style_for(caps, cell.attr) != front.style) return -1;
+            if (glyph.line_set >= 0 && glyph.line_set != front.line_set) return -1;
             cost += glyph.len;
         }
         return cost;
@@ -155,7 +148,7 @@ struct Pass {
                (repeats || !same(row, col + count)))
             ++count;
         while (count > 1 && same(row, col + count - 1)) --count;  // no unchanged cells at the end
-        set_style_for(cell);
+        set_style(style_for(caps, cell.attr));
         set_line_set(glyph.line_set);
         // A write into the bottom-right cell would scroll a terminal that
         // wraps at once: autowrap is off for that one cell only.
