@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 // What does not fit is dropped; the owners size their buffers so that this
@@ -16,6 +17,15 @@ struct ByteBuffer {
         std::size_t n = s.size() < N - len ? s.size() : N - len;
         for (std::size_t i = 0; i < n; ++i) data[len + i] = s[i];
         len += n;
+    }
+    // Up to four bytes, copied as a block while there is room for it.
+    void add_short(const char* bytes, std::size_t n) {
+        if (N - len >= 4) {
+            std::memcpy(&data[len], bytes, 4);
+            len += n;
+        } else {
+            add(std::string_view(bytes, n));
+        }
     }
     void add(char c) {
         if (len < N) data[len++] = c;

@@ -32,6 +32,7 @@ struct Pass {
     bool same(int row, int col) const { return looks_same(caps, front.cells[index_of(row, col)], model.at(row, col)); }
 
     void set_style(const TextStyle& style) {
+        if (front.style_known && front.style == style) return;
         add_style_change(out, front.style_known ? &front.style : nullptr, style);
         front.style = style;
         front.style_known = true;
@@ -124,45 +125,53 @@ struct Pass {
     // The glyph `count` times: a repeat sequence where proven and shorter.
     void add_copies(const Glyph& glyph, int count, bool repeats) {
         if (count <= 0) return;
-        out.add(glyph.view());
+        out.add_short(glyph.bytes, glyph.len);
         const int rest = count - 1;
         if (rest > 0 && repeats && csi_length(rest) < glyph.len * rest) {
             out.add("\x1b[");
             if (rest != 1) out.add_number(rest);
             out.add('b');
         } else {
-            for (int k = 0; k < rest; ++k) out.add(glyph.view());
+            for (int k = 0; k < rest; ++k) out.add_short(glyph.bytes, glyph.len);
         }
     }
 
-    // Writes the model cell at (row, col) and the cells after it that look
-    // the same: up to the last that differs where a repeat sequence covers
-    // the unchanged ones anyway, otherwise only those that differ. Returns
-    // how many were written.
-    int write_run(int row, int col) {
-        const Cell& cell = model.at(row, col);
-        const Glyph glyph = encode_glyph(caps, cell.glyph);
-        const bool repeats = can_repeat(glyph);
-        int count = 1;
-        while (col + count <= cols && looks_same(caps, cell, model.at(row, col + count)) &&
-               (repeats || !same(row, col + count)))
-            ++count;
-        while (count > 1 && same(row, col + count - 1)) --count;  // no unchanged cells at the end
-        set_style(style_for(caps, cell.attr));
-        set_line_set(glyph.line_set);
-        // A write into the bottom-right cell would scroll a terminal that
-        // wraps at once: autowrap is off for that one cell only.
-        if (row == caps.rows && col + count - 1 == caps.cols) {
-            add_copies(glyph, count - 1, repeats);
-            out.add("\x1b[?7l");
-            out.add(glyph.view());
-            out.add("\x1b[?7h");
-        } else {
-            add_copies(glyph, count, repeats);
+    // Writes the changed cells from (row, col) on that share its style, up
+    // to the next unchanged cell or the row's tail of blanks; a run of equal cells as one glyph and a
+    // repeat sequence where proven, covering unchanged ones inside the run.
+    // Returns the column after the last cell written.
+    int write_span(int row, int col, int last_content) {
+        const Cell first = model.at(row, col);
+        set_style(style_for(caps, first.attr));
+        int c = col;
+        while (c <= cols) {
+            const Cell cell = model.at(row, c);
+            if (c > col && (c > last_content || same(row, c) ||
+                            (cell.attr != first.attr && style_for(caps, cell.attr) != front.style)))
+                break;
+            const Glyph glyph = encode_glyph(caps, cell.glyph);
+            set_line_set(glyph.line_set);
+            const bool repeats = can_repeat(glyph);
+            int count = 1;
+            if (repeats) {
+                while (c + count <= cols && model.at(row, c + count) == cell) ++count;
+                while (count > 1 && same(row, c + count - 1)) --count;  // no unchanged cells at the end
+            }
+            // A write into the bottom-right cell would scroll a terminal that
+            // wraps at once: autowrap is off for that one cell only.
+            if (row == caps.rows && c + count - 1 == caps.cols) {
+                add_copies(glyph, count - 1, repeats);
+                out.add("\x1b[?7l");
+                out.add_short(glyph.bytes, glyph.len);
+                out.add("\x1b[?7h");
+            } else {
+                add_copies(glyph, count, repeats);
+            }
+            for (int k = 0; k < count; ++k) front.cells[index_of(row, c + k)] = cell;
+            c += count;
         }
-        for (int k = 0; k < count; ++k) front.cells[index_of(row, col + k)] = model.at(row, col + k);
-        advance_cursor(col, count);
-        return count;
+        advance_cursor(col, c - col);
+        return c;
     }
 
     // Past the row's last content the model holds only erased blanks: one
@@ -204,7 +213,7 @@ struct Pass {
                 return;
             }
             reach(row, col);
-            col += write_run(row, col);
+            col = write_span(row, col, last_content);
         }
     }
 

@@ -3,8 +3,6 @@
 
 namespace {
 
-constexpr std::uint8_t normal_fg = normal_attr & 0x0F;
-
 // The PC palette orders blue, green, cyan, red as 1, 2, 3, 4; ANSI orders
 // red, green, yellow, blue as 1, 2, 3, 4.
 constexpr int ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -52,20 +50,6 @@ Params from_style(const TextStyle& from, const TextStyle& to) {
 }
 
 }  // namespace
-
-TextStyle style_for(const TerminalCaps& caps, std::uint8_t attr) {
-    const int fg = attr & 0x0F;
-    const int bg = (attr >> 4) & 0x07;
-    TextStyle s;
-    if (!caps.colour) {
-        s.reverse = bg != 0;
-        s.bold = bg == 0 && fg != normal_fg;
-        return s;
-    }
-    if (bg != 0) s.bg = static_cast<std::int8_t>(bg);
-    if (bg != 0 || fg != normal_fg) s.fg = static_cast<std::int8_t>(fg);
-    return s;
-}
 
 void add_style_change(OutBuffer& out, const TextStyle* from, const TextStyle& to) {
     if (from && *from == to) return;

@@ -21,7 +21,20 @@ struct TextStyle {
     friend constexpr bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
-TextStyle style_for(const TerminalCaps& caps, std::uint8_t attr);
+inline TextStyle style_for(const TerminalCaps& caps, std::uint8_t attr) {
+    constexpr int normal_fg = normal_attr & 0x0F;
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x07;
+    TextStyle s;
+    if (!caps.colour) {
+        s.reverse = bg != 0;
+        s.bold = bg == 0 && fg != normal_fg;
+        return s;
+    }
+    if (bg != 0) s.bg = static_cast<std::int8_t>(bg);
+    if (bg != 0 || fg != normal_fg) s.fg = static_cast<std::int8_t>(fg);
+    return s;
+}
 
 // A blank cell in `shown` looks like a blank written in `wanted`: the same
 // background, and the same reverse video.
