@@ -58,12 +58,21 @@ Move relative_move(const TerminalCaps& caps, int from_row, int from_col, int row
     return m;
 }
 
+int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
+// Bytes of ESC [ r ; c H, without building it.
+std::size_t absolute_length(int row, int col) {
+    if (row == 1 && col == 1) return 3;
+    return static_cast<std::size_t>(3 + digits(row) + (col != 1 ? 1 + digits(col) : 0));
+}
+
 }  // namespace
 
 CursorMove cursor_move(const TerminalCaps& caps, int from_row, int from_col, int row, int col) {
     if (from_row == row && from_col == col) return {};
-    const Move absolute = absolute_move(row, col);
-    if (from_row <= 0) return absolute;
-    const Move relative = relative_move(caps, from_row, from_col, row, col);
-    return relative.len < absolute.len ? relative : absolute;
+    if (from_row > 0) {
+        const Move relative = relative_move(caps, from_row, from_col, row, col);
+        if (relative.len < absolute_length(row, col)) return relative;
+    }
+    return absolute_move(row, col);
 }

@@ -5,10 +5,12 @@
 #include "renderer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "cell_appearance.h"
 #include "cursor_moves.h"
-#include "frame_changes.h"
+#include "redraw_estimate.h"
 #include "glyph_encoding.h"
 
 namespace {
@@ -32,27 +34,27 @@ struct Pass {
     bool same(int row, int col) const { return looks_same(caps, front.cells[index_of(row, col)], model.at(row, col)); }
 
     void set_style(const TextStyle& style) {
-        if (front.style_known && front.style == style) return;
-        add_style_change(out, front.style_known ? &front.style : nullptr, style);
-        front.style = style;
-        front.style_known = true;
+        if (front.state.style_known && front.state.style == style) return;
+        add_style_change(out, front.state.style_known ? &front.state.style : nullptr, style);
+        front.state.style = style;
+        front.state.style_known = true;
     }
 
 
     void set_line_set(int set) {
-        if (set < 0 || front.line_set == set) return;
+        if (set < 0 || front.state.line_set == set) return;
         out.add(set == 1 ? "\x1b(0" : "\x1b(B");
-        front.line_set = set;
+        front.state.line_set = set;
     }
 
     CursorMove move_from_cursor(int row, int col) const {
-        return cursor_move(caps, front.cur_row, front.cur_col, row, col);
+        return cursor_move(caps, front.state.cur_row, front.state.cur_col, row, col);
     }
 
     void move_to(int row, int col) {
         out.add(move_from_cursor(row, col).view());
-        front.cur_row = row;
-        front.cur_col = col;
+        front.state.cur_row = row;
+        front.state.cur_col = col;
     }
 
     // After writing up to the terminal's last column the cursor waits to
@@ -60,9 +62,9 @@ struct Pass {
     void advance_cursor(int col, int count) {
         const int next = col + count;
         if (next > caps.cols) {
-            front.cur_row = 0;
+            front.state.cur_row = 0;
         } else {
-            front.cur_col = next;
+            front.state.cur_col = next;
         }
     }
 
@@ -71,13 +73,13 @@ struct Pass {
     // Bytes of re-sending the cells of `row` from `from` up to `col`, or -1
     // when one of them needs another style or character set.
     int resend_cost(int row, int from, int col) const {
-        if (!front.style_known) return -1;
+        if (!front.state.style_known) return -1;
         int cost = 0;
         for (int c = from; c < col; ++c) {
             const Cell& cell = model.at(row, c);
             const Glyph glyph = encode_glyph(caps, cell.glyph);
-            if (style_for(caps, cell.attr) != front.style) return -1;
-            if (glyph.line_set >= 0 && glyph.line_set != front.line_set) return -1;
+            if (style_for(caps, cell.attr) != front.state.style) return -1;
+            if (glyph.line_set >= 0 && glyph.line_set != front.state.line_set) return -1;
             cost += glyph.len;
         }
         return cost;
@@ -86,11 +88,11 @@ struct Pass {
     // Writes the cells from the cursor up to `col` again, as the terminal
     // shows them already.
     void resend(int row, int col) {
-        for (int c = front.cur_col; c < col; ++c) {
+        for (int c = front.state.cur_col; c < col; ++c) {
             out.add(encode_glyph(caps, model.at(row, c).glyph).view());
             front.cells[index_of(row, c)] = model.at(row, c);
         }
-        front.cur_col = col;
+        front.state.cur_col = col;
     }
 
     // Gets the cursor to a changed cell: by a cursor move, or by re-sending
@@ -100,22 +102,22 @@ struct Pass {
         const CursorMove direct = move_from_cursor(row, col);
         int best = direct.len;
         int resend_from = 0;  // 0: move
-        const bool on_row = front.cur_row == row;
-        if (on_row && front.cur_col < col && col - front.cur_col <= max_gap_cells) {
-            const int cost = resend_cost(row, front.cur_col, col);
+        const bool on_row = front.state.cur_row == row;
+        if (on_row && front.state.cur_col < col && col - front.state.cur_col <= max_gap_cells) {
+            const int cost = resend_cost(row, front.state.cur_col, col);
             if (cost >= 0 && cost < best) {
                 best = cost;
-                resend_from = front.cur_col;
+                resend_from = front.state.cur_col;
             }
         }
-        if (col > 1 && col - 1 <= max_gap_cells && !(on_row && front.cur_col == 1)) {
+        if (col > 1 && col - 1 <= max_gap_cells && !(on_row && front.state.cur_col == 1)) {
             const int cost = resend_cost(row, 1, col);
             if (cost >= 0 && static_cast<int>(move_from_cursor(row, 1).len) + cost < best) resend_from = 1;
         }
         if (resend_from == 0) {
             out.add(direct.view());
-            front.cur_row = row;
-            front.cur_col = col;
+            front.state.cur_row = row;
+            front.state.cur_col = col;
             return;
         }
         if (resend_from == 1) move_to(row, 1);
@@ -147,7 +149,7 @@ struct Pass {
         while (c <= cols) {
             const Cell cell = model.at(row, c);
             if (c > col && (c > last_content || same(row, c) ||
-                            (cell.attr != first.attr && style_for(caps, cell.attr) != front.style)))
+                            (cell.attr != first.attr && style_for(caps, cell.attr) != front.state.style)))
                 break;
             const Glyph glyph = encode_glyph(caps, cell.glyph);
             set_line_set(glyph.line_set);
@@ -174,99 +176,126 @@ struct Pass {
         return c;
     }
 
-    // Past the row's last content the model holds only erased blanks: one
-    // erase beats writing them when more than one is due, and clears what a
-    // wider terminal shows beyond the model.
-    bool erase_pays(int row, int col) const {
-        if (caps.cols > screen_cols) return true;
+    // The last column whose cell an erase would not leave; 0: none.
+    int last_content(int row) const {
+        for (int c = cols; c >= 1; --c)
+            if (!looks_erased(model.at(row, c))) return c;
+        return 0;
+    }
+
+    int changed_from(int row, int col) const {
         int changed = 0;
-        for (int c = col; c <= cols && changed < 2; ++c) changed += same(row, c) ? 0 : 1;
-        return changed > 1;
+        for (int c = col; c <= cols; ++c) changed += same(row, c) ? 0 : 1;
+        return changed;
     }
 
     // Erases the row from `col` on: from any column past the row's last
     // content, whichever the cursor reaches at least cost.
     void erase_tail(int row, int col, int last_content) {
-        const bool cursor_fits = front.cur_row == row && front.cur_col > last_content && front.cur_col <= col;
+        const bool cursor_fits = front.state.cur_row == row && front.state.cur_col > last_content && front.state.cur_col <= col;
         if (!cursor_fits) {
             const int start = move_from_cursor(row, last_content + 1).len < move_from_cursor(row, col).len
                                   ? last_content + 1
                                   : col;
             move_to(row, start);
         }
-        col = front.cur_col;
-        if (!front.style_known || !same_background(front.style, TextStyle{})) set_style(TextStyle{});
+        col = front.state.cur_col;
+        if (!front.state.style_known || !same_background(front.state.style, TextStyle{})) set_style(TextStyle{});
         out.add("\x1b[K");
         std::fill(&front.cells[index_of(row, col)], &front.cells[index_of(row, cols)] + 1, erased_cell);
     }
 
-    // The changed runs of one row, from its first changed column on.
-    void draw_row(int row, int first, int last_content) {
-        int col = first;
+    bool row_unchanged(int row) const {
+        const std::size_t start = index_of(row, 1);
+        return std::memcmp(&front.cells[start], &model.cells[start], static_cast<std::size_t>(cols) * sizeof(Cell)) == 0;
+    }
+
+    // The changed runs of one row; returns how many cells changed. Past the
+    // row's last content the model holds only erased blanks: one erase beats
+    // writing them when more than one is due, and clears what a wider
+    // terminal shows beyond the model.
+    int draw_row(int row) {
+        int changed = 0;
+        int content_end = -1;  // found when first needed
+        int col = 1;
         while (col <= cols) {
             if (same(row, col)) {
                 ++col;
                 continue;
             }
-            if (col > last_content && erase_pays(row, col)) {
-                erase_tail(row, col, last_content);
-                return;
+            if (content_end < 0) content_end = last_content(row);
+            if (col > content_end) {
+                const int tail = changed_from(row, col);
+                if (tail > 1 || caps.cols > screen_cols) {
+                    erase_tail(row, col, content_end);
+                    return changed + tail;
+                }
             }
             reach(row, col);
-            col = write_span(row, col, last_content);
+            const int next = write_span(row, col, content_end);
+            changed += next - col;
+            col = next;
         }
+        return changed;
     }
 
     void clear_screen() {
-        if (!front.style_known || !same_background(front.style, TextStyle{})) set_style(TextStyle{});
+        if (!front.state.style_known || !same_background(front.state.style, TextStyle{})) set_style(TextStyle{});
         // The erase leaves the cursor where it was.
         out.add("\x1b[2J");
         front.cells.fill(erased_cell);
         front.known = true;
     }
 
+    void redraw() {
+        clear_screen();
+        for (int row = 1; row <= rows; ++row) draw_row(row);
+    }
+
     // The cursor: where the model has it, shown or hidden.
     void place_cursor() {
         const int show = model.cursor_visible ? 1 : 0;
-        if (front.cursor_shown != show) {
+        if (front.state.cursor_shown != show) {
             out.add(show ? "\x1b[?25h" : "\x1b[?25l");
-            front.cursor_shown = show;
+            front.state.cursor_shown = show;
         }
         move_to(std::min(model.row, rows), std::min(model.col, cols));
     }
 
+    // The changes go straight out as they are found. When they turn out
+    // large, the same screen drawn on a cleared terminal may cost less: then
+    // the diff's bytes are dropped and the terminal state it started from
+    // is put back; the diff's cells need no undoing, as the clear replaces
+    // them all.
     void run() {
-        const FrameChanges changes = scan_changes(caps, front, model);
-        const bool redraw = !front.known || prefer_redraw(changes);
-        if (redraw) clear_screen();
-        for (int row = 1; row <= rows; ++row) {
-            const RowChanges& rc = changes.rows[static_cast<std::size_t>(row - 1)];
-            const int first = redraw ? rc.first_content : rc.first_changed;
-            if (first > 0) draw_row(row, first, rc.last_content);
+        if (!front.known) {
+            redraw();
+        } else {
+            const FrontBuffer::State start = front.state;
+            int changed = 0;
+            for (int row = 1; row <= rows; ++row)
+                if (!row_unchanged(row)) changed += draw_row(row);
+            if (prefer_redraw(caps, model, changed, out.len)) {
+                front.state = start;
+                out.len = 0;
+                redraw();
+            }
         }
         // Text written between frames (a message, the shell's prompt) must
         // not come out in line drawing.
-        if (front.line_set == 1) set_line_set(0);
+        if (front.state.line_set == 1) set_line_set(0);
         place_cursor();
     }
 };
-
-void forget_state(FrontBuffer& f) {
-    f.cur_row = 0;
-    f.cur_col = 0;
-    f.style_known = false;
-    f.cursor_shown = -1;
-    f.line_set = -1;
-}
 
 }  // namespace
 
 void renderer_invalidate(Renderer& r) {
     r.front.known = false;
-    forget_state(r.front);
+    r.front.state = FrontBuffer::State{};
 }
 
-void renderer_forget_state(Renderer& r) { forget_state(r.front); }
+void renderer_forget_state(Renderer& r) { r.front.state = FrontBuffer::State{}; }
 
 std::string_view render(Renderer& r, const ScreenModel& model) {
     r.out.len = 0;

@@ -36,12 +36,15 @@
 struct FrontBuffer {
     std::array<Cell, screen_rows * screen_cols> cells{};
     bool known = false;  // false: the contents are unknown; the next render clears first
-    int cur_row = 0;     // 0: unknown
-    int cur_col = 0;
-    TextStyle style;
-    bool style_known = false;
-    int cursor_shown = -1;  // -1: unknown
-    int line_set = -1;      // -1 unknown, 0 ASCII, 1 line drawing
+    // Everything but the cells.
+    struct State {
+        int cur_row = 0;  // 0: unknown
+        int cur_col = 0;
+        TextStyle style;
+        bool style_known = false;
+        int cursor_shown = -1;  // -1: unknown
+        int line_set = -1;      // -1 unknown, 0 ASCII, 1 line drawing
+    } state;
 };
 
 struct Renderer {
