@@ -24,21 +24,19 @@ constexpr int repeat_start_bytes = 4;  // ESC [ n b
 int row_bytes(const TerminalCaps& caps, const Cell* line, int cols) {
     int bytes = 0;
     int gap = row_move_bytes;  // blanks since the last content
-    Cell prev{0, 0xFF};        // no cell looks like this
     bool prev_repeated = false;
     for (int col = 0; col < cols; ++col) {
         const Cell m = line[col];
-        const int len = glyph_length(caps, m.glyph);
-        const bool repeated = m == prev && (len == 1 ? caps.rep : caps.rep_utf8);
-        const int cost = repeated ? (prev_repeated ? 0 : repeat_start_bytes) : len;
-        prev = m;
-        prev_repeated = repeated;
         if (looks_erased(m)) {
             ++gap;
+            prev_repeated = false;
             continue;
         }
-        bytes += std::min(gap, row_move_bytes) + cost;
+        const int len = glyph_length(caps, m.glyph);
+        const bool repeated = col > 0 && m == line[col - 1] && (len == 1 ? caps.rep : caps.rep_utf8);
+        bytes += std::min(gap, row_move_bytes) + (repeated ? (prev_repeated ? 0 : repeat_start_bytes) : len);
         gap = 0;
+        prev_repeated = repeated;
     }
     return bytes;
 }

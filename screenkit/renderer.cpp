@@ -138,6 +138,30 @@ struct Pass {
         }
     }
 
+    // A stretch of plain text, the common case, copied straight from the
+    // glyph table: cells that changed, in `attr`, none equal to the next one
+    // where a repeat could cover them, in UTF-8, up to `end` and short of
+    // the last column. Returns the column after the stretch.
+    int copy_text(int row, int c, int end, std::uint8_t attr) {
+        end = std::min({end, cols - 1, caps.cols - 1});
+        if (c > end || out.len + 4 * static_cast<std::size_t>(end - c + 1) > out.data.size()) return c;
+        const Cell* line = &model.cells[index_of(row, 1)] - 1;  // line[c]: column c
+        Cell* shown = &front.cells[index_of(row, 1)] - 1;
+        const bool repeats = caps.rep || caps.rep_utf8;
+        char* const start = out.data.data() + out.len;
+        char* o = start;
+        for (; c <= end; ++c) {
+            const Cell cell = line[c];
+            if (cell.attr != attr || (repeats && cell == line[c + 1]) || looks_same(caps, shown[c], cell)) break;
+            const Glyph& glyph = glyph_detail::utf8_glyphs[cell.glyph];
+            std::memcpy(o, glyph.bytes, sizeof glyph.bytes);
+            o += glyph.len;
+            shown[c] = cell;
+        }
+        out.len += static_cast<std::size_t>(o - start);
+        return c;
+    }
+
     // Writes the changed cells from (row, col) on that share its style, up
     // to the next unchanged cell or the row's tail of blanks; a run of equal cells as one glyph and a
     // repeat sequence where proven, covering unchanged ones inside the run.
@@ -147,6 +171,10 @@ struct Pass {
         set_style(style_for(caps, first.attr));
         int c = col;
         while (c <= cols) {
+            if (caps.utf8) {
+                c = copy_text(row, c, last_content, first.attr);
+                if (c > cols) break;
+            }
             const Cell cell = model.at(row, c);
             if (c > col && (c > last_content || same(row, c) ||
                             (cell.attr != first.attr && style_for(caps, cell.attr) != front.state.style)))
