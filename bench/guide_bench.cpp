@@ -80,9 +80,9 @@ void add_missing_row(const std::string& figure, const std::string& target, const
 }
 
 void print_rows() {
-    std::printf("\n%-72s %10s %10s  %s\n", "target", "measured", "target", "met");
+    std::printf("\n%-80s %10s %10s  %s\n", "target", "measured", "target", "met");
     for (const Row& r : rows) {
-        std::printf("%-72s %10s %10s  %s\n", r.figure.c_str(), r.measured.empty() ? "-" : r.measured.c_str(),
+        std::printf("%-80s %10s %10s  %s\n", r.figure.c_str(), r.measured.empty() ? "-" : r.measured.c_str(),
                     r.target.c_str(), r.measured.empty() ? "not measured" : r.met ? "yes" : "NO");
         if (!r.note.empty()) std::printf("    %s\n", r.note.c_str());
     }
@@ -103,17 +103,33 @@ struct PtyTour {
     long max_rss_kib = 0;
 };
 
+// The program's peak resident memory so far, from /proc: the rusage figure
+// of a child would count the benchmark's own pages from before the exec.
+long peak_rss_kib(pid_t pid) {
+    std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!status) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::atol(line + 6);
+    std::fclose(status);
+    return kib;
+}
+
 // A whole tour on a pty, the stand-in terminal confirming or denying the
-// repeat probe.
+// repeat probe; the peak memory is read before the last key ends it.
 PtyTour pty_tour(const char* name, const std::string& keys, bool repeats) {
     PtyProgram p;
     pty_start(p, {program(name)}, false, repeats);
     pty_read_until(p, title_marker);
     pty_drain(p, 100);  // the probe and its answer
-    pty_write(p, keys);
+    pty_write(p, keys.substr(0, keys.size() - 1));
     pty_drain(p, 500);
-    const rusage usage = pty_finish(p);
-    return {p.bytes, p.probe.probes(), usage.ru_maxrss};
+    const long rss = peak_rss_kib(p.pid);
+    pty_write(p, keys.substr(keys.size() - 1));
+    pty_drain(p, 200);
+    pty_finish(p);
+    return {p.bytes, p.probe.probes(), rss};
 }
 
 std::size_t render_once(const ScreenModel& screen, const TerminalCaps& caps) {
