@@ -99,11 +99,21 @@ struct Pass {
     // the few unchanged cells before it, from the cursor or from the start
     // of the row, when that costs less.
     void reach(int row, int col) {
+        const bool on_row = front.state.cur_row == row;
+        const int gap = col - front.state.cur_col;
+        // Any move along the row costs at least ESC [ n C; fewer bytes of
+        // re-sent cells settle it without weighing the moves.
+        if (on_row && gap > 0 && gap <= max_gap_cells) {
+            const int cost = resend_cost(row, front.state.cur_col, col);
+            if (cost >= 0 && cost < csi_length(gap)) {
+                resend(row, col);
+                return;
+            }
+        }
         const CursorMove direct = move_from_cursor(row, col);
         int best = direct.len;
         int resend_from = 0;  // 0: move
-        const bool on_row = front.state.cur_row == row;
-        if (on_row && front.state.cur_col < col && col - front.state.cur_col <= max_gap_cells) {
+        if (on_row && gap > 0 && gap <= max_gap_cells) {
             const int cost = resend_cost(row, front.state.cur_col, col);
             if (cost >= 0 && cost < best) {
                 best = cost;
