@@ -183,7 +183,8 @@ void measure_bytes(long& peak_rss_kib) {
     }
     const std::string figure = "tour bytes vs ncurses (worse of the two programs), ";
     if (probed) {
-        add_ratio_row(figure + "without the repeat sequence", worst_without, 0.95, "on a pty, probe answered as ignored");
+        add_ratio_row(figure + "without the repeat sequence", worst_without, 0.95,
+                      "on a pty, probe answered as ignored");
         add_ratio_row(figure + "with a confirmed repeat", worst_with, 0.80,
                       "on a pty, probe confirmed; the first screen goes out before the answer");
     } else {

@@ -1,7 +1,7 @@
-// Diff renderer: one scan finds the rows that changed, one pass sends their
-// changed cells: the shortest cursor move, colours only when they change,
-// erase-to-end-of-line for trailing blanks, and a clear of the whole screen
-// when the change is large enough that redrawing costs fewer bytes.
+// Diff renderer: one pass finds the changed cells and sends them as it goes:
+// the shortest cursor move, colours only when they change, erase-to-end-of-
+// line for trailing blanks. A large change is then weighed against clearing
+// the screen and drawing it anew.
 #include "renderer.h"
 
 #include <algorithm>
@@ -10,8 +10,11 @@
 
 #include "cell_appearance.h"
 #include "cursor_moves.h"
-#include "redraw_estimate.h"
 #include "glyph_encoding.h"
+#include "redraw_estimate.h"
+
+// Rows are compared as bytes.
+static_assert(std::has_unique_object_representations_v<Cell>);
 
 namespace {
 
@@ -39,7 +42,6 @@ struct Pass {
         front.state.style = style;
         front.state.style_known = true;
     }
-
 
     void set_line_set(int set) {
         if (set < 0 || front.state.line_set == set) return;
@@ -96,8 +98,8 @@ struct Pass {
     }
 
     // Gets the cursor to a changed cell: by a cursor move, or by re-sending
-    // the few unchanged cells before it, from the cursor or from the start
-    // of the row, when that costs less.
+    // the few unchanged cells before it, from the cursor or after a move to
+    // the start of the row, when that costs less.
     void reach(int row, int col) {
         const bool on_row = front.state.cur_row == row;
         const int gap = col - front.state.cur_col;
@@ -111,27 +113,17 @@ struct Pass {
             }
         }
         const CursorMove direct = move_from_cursor(row, col);
-        int best = direct.len;
-        int resend_from = 0;  // 0: move
-        if (on_row && gap > 0 && gap <= max_gap_cells) {
-            const int cost = resend_cost(row, front.state.cur_col, col);
-            if (cost >= 0 && cost < best) {
-                best = cost;
-                resend_from = front.state.cur_col;
-            }
-        }
         if (col > 1 && col - 1 <= max_gap_cells && !(on_row && front.state.cur_col == 1)) {
             const int cost = resend_cost(row, 1, col);
-            if (cost >= 0 && static_cast<int>(move_from_cursor(row, 1).len) + cost < best) resend_from = 1;
+            if (cost >= 0 && move_from_cursor(row, 1).len + static_cast<std::size_t>(cost) < direct.len) {
+                move_to(row, 1);
+                resend(row, col);
+                return;
+            }
         }
-        if (resend_from == 0) {
-            out.add(direct.view());
-            front.state.cur_row = row;
-            front.state.cur_col = col;
-            return;
-        }
-        if (resend_from == 1) move_to(row, 1);
-        resend(row, col);
+        out.add(direct.view());
+        front.state.cur_row = row;
+        front.state.cur_col = col;
     }
 
     // The glyph `count` times: a repeat sequence where proven and shorter.
@@ -173,9 +165,10 @@ struct Pass {
     }
 
     // Writes the changed cells from (row, col) on that share its style, up
-    // to the next unchanged cell or the row's tail of blanks; a run of equal cells as one glyph and a
-    // repeat sequence where proven, covering unchanged ones inside the run.
-    // Returns the column after the last cell written.
+    // to the next unchanged cell or the row's tail of blanks; a run of equal
+    // cells as one glyph and a repeat sequence where proven, covering
+    // unchanged ones inside the run. Returns the column after the last cell
+    // written.
     int write_span(int row, int col, int last_content) {
         const Cell first = model.at(row, col);
         set_style(style_for(caps, first.attr));
@@ -221,6 +214,7 @@ struct Pass {
         return 0;
     }
 
+    // How many cells from `col` to the end of the row differ.
     int changed_from(int row, int col) const {
         int changed = 0;
         for (int c = col; c <= cols; ++c) changed += same(row, c) ? 0 : 1;
@@ -230,7 +224,8 @@ struct Pass {
     // Erases the row from `col` on: from any column past the row's last
     // content, whichever the cursor reaches at least cost.
     void erase_tail(int row, int col, int last_content) {
-        const bool cursor_fits = front.state.cur_row == row && front.state.cur_col > last_content && front.state.cur_col <= col;
+        const FrontBuffer::State& at = front.state;
+        const bool cursor_fits = at.cur_row == row && at.cur_col > last_content && at.cur_col <= col;
         if (!cursor_fits) {
             const int start = move_from_cursor(row, last_content + 1).len < move_from_cursor(row, col).len
                                   ? last_content + 1
@@ -245,7 +240,8 @@ struct Pass {
 
     bool row_unchanged(int row) const {
         const std::size_t start = index_of(row, 1);
-        return std::memcmp(&front.cells[start], &model.cells[start], static_cast<std::size_t>(cols) * sizeof(Cell)) == 0;
+        const std::size_t bytes = static_cast<std::size_t>(cols) * sizeof(Cell);
+        return std::memcmp(&front.cells[start], &model.cells[start], bytes) == 0;
     }
 
     // The changed runs of one row; returns how many cells changed. Past the

@@ -37,7 +37,8 @@ TEST(ProbeResponder, AnswersEachProbeOnceWhateverTheSplit) {
         for (std::size_t chunk : {c.bytes.size(), std::size_t{1}, std::size_t{3}}) {
             ProbeResponder r(c.repeats);
             std::string replies;
-            for (std::size_t i = 0; i < c.bytes.size(); i += chunk) replies += r.feed(std::string_view(c.bytes).substr(i, chunk));
+            for (std::size_t i = 0; i < c.bytes.size(); i += chunk)
+                replies += r.feed(std::string_view(c.bytes).substr(i, chunk));
             EXPECT_EQ(replies, c.replies) << c.name << " in chunks of " << chunk;
             EXPECT_EQ(r.probes(), c.probes) << c.name;
             EXPECT_EQ(r.other_requests(), c.others) << c.name;

@@ -205,7 +205,8 @@ TEST(Renderer, BackgroundZeroIsTheDefaultBackground) {
     vt.apply(render(r, before));
     ScreenModel after;
     const char* text = "the cause of it";
-    for (int c = 0; text[c]; ++c) after.at(4, c + 1) = Cell{static_cast<std::uint8_t>(text[c]), c < 9 ? emphasis_attr : normal_attr};
+    for (int c = 0; text[c]; ++c)
+        after.at(4, c + 1) = Cell{static_cast<std::uint8_t>(text[c]), c < 9 ? emphasis_attr : normal_attr};
     for (int pass = 0; pass < 2; ++pass) {
         vt.apply(render(r, after));
         ASSERT_TRUE(matches(v, vt, after));
