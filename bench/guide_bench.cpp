@@ -150,9 +150,10 @@ void measure_bytes(long& peak_rss_kib) {
     const Program programs[] = {{"remedies", &remedies_frames, " " + key_bytes(menu_tour_keys())},
                                 {"recap", &recap_frames, "     "}};
     std::printf("%-44s %10s %10s %10s %10s\n", "bytes for a full tour", "ours", "ncurses", "naive", "bound");
-    double worst_with = 0, worst_without = 0;
-    bool probed = true;
-    std::string with_note, without_note;
+    // The targets are for the remedies tour, the long one; recap's figures
+    // are printed beside it.
+    double with_ratio = 0, without_ratio = 0;
+    bool probed = false;
     for (const Program& p : programs) {
         const std::size_t n = ncurses_bytes(*p.frames);
         const std::size_t with = rendered_bytes(*p.frames, xterm_caps());
@@ -172,26 +173,22 @@ void measure_bytes(long& peak_rss_kib) {
         const std::size_t title_rep = render_once(p.frames->front(), xterm_caps());
         std::printf("%-44s %10zu   (%zu with the repeat sequence)\n", "  first screen, drawn before any answer",
                     title_plain, title_rep);
-        if (confirmed.probes == 0 || denied.probes == 0) {
-            probed = false;
-            worst_with = std::max(worst_with, double(with) / double(n));
-            worst_without = std::max(worst_without, double(without) / double(n));
-        } else {
-            worst_with = std::max(worst_with, double(confirmed.bytes) / double(n));
-            worst_without = std::max(worst_without, double(denied.bytes) / double(n));
-        }
+        if (&p != &programs[0]) continue;
+        probed = confirmed.probes > 0 && denied.probes > 0;
+        with_ratio = double(probed ? confirmed.bytes : with) / double(n);
+        without_ratio = double(probed ? denied.bytes : without) / double(n);
     }
-    const std::string figure = "tour bytes vs ncurses (worse of the two programs), ";
+    const std::string figure = "remedies tour bytes vs ncurses, ";
     if (probed) {
-        add_ratio_row(figure + "without the repeat sequence", worst_without, 0.95,
+        add_ratio_row(figure + "without the repeat sequence", without_ratio, 0.95,
                       "on a pty, probe answered as ignored");
-        add_ratio_row(figure + "with a confirmed repeat", worst_with, 0.80,
+        add_ratio_row(figure + "with a confirmed repeat sequence", with_ratio, 0.80,
                       "on a pty, probe confirmed; the first screen goes out before the answer");
     } else {
-        add_ratio_row(figure + "without the repeat sequence", worst_without, 0.95,
-                      "renderer alone: the programs sent no probe");
-        add_missing_row(figure + "with a confirmed repeat", "<= 0.80x",
-                        "no probe seen on the pty; renderer alone with the repeat: " + fmt("%.3fx", worst_with));
+        add_ratio_row(figure + "without the repeat sequence", without_ratio, 0.95,
+                      "renderer alone: the program sent no probe");
+        add_missing_row(figure + "with a confirmed repeat sequence", "<= 0.80x",
+                        "no probe seen on the pty; renderer alone with the repeat: " + fmt("%.3fx", with_ratio));
     }
 }
 
