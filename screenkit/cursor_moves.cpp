@@ -27,19 +27,26 @@ Move absolute_move(int row, int col) {
     return m;
 }
 
-// Along the row from `from_col`: forward, back by single steps or counted.
-Move horizontal_move(int from_col, int col) {
-    Move m;
+// Bytes of a move along the row from `from_col`: forward, or back by
+// single steps or counted.
+int horizontal_length(int from_col, int col) {
+    if (col > from_col) return csi_length(col - from_col);
+    if (from_col - col <= max_single_steps) return from_col - col;
+    return csi_length(from_col - col);
+}
+
+void add_horizontal(Move& m, int from_col, int col) {
     if (col > from_col) {
         add_csi(m, col - from_col, 'C');
     } else if (from_col - col <= max_single_steps) {
         for (int k = col; k < from_col; ++k) m.add('\b');
-    } else if (col < from_col) {
+    } else {
         add_csi(m, from_col - col, 'D');
     }
-    return m;
 }
 
+// Up or down, then along the row from where the cursor is or from column 1
+// after a carriage return, whichever is shorter.
 Move relative_move(const TerminalCaps& caps, int from_row, int from_col, int row, int col) {
     Move m;
     if (row > from_row && caps.lf_moves_down && row - from_row <= max_single_steps) {
@@ -49,12 +56,11 @@ Move relative_move(const TerminalCaps& caps, int from_row, int from_col, int row
     } else if (row < from_row) {
         add_csi(m, from_row - row, 'A');
     }
-    // From where the cursor is, or from column 1 after a carriage return.
-    const Move along = horizontal_move(from_col, col);
-    Move from_start;
-    from_start.add('\r');
-    from_start.add(horizontal_move(1, col).view());
-    m.add(from_start.len < along.len ? from_start.view() : along.view());
+    if (1 + horizontal_length(1, col) < horizontal_length(from_col, col)) {
+        m.add('\r');
+        from_col = 1;
+    }
+    add_horizontal(m, from_col, col);
     return m;
 }
 
