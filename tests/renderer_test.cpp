@@ -237,6 +237,22 @@ TEST(Renderer, NoRepeatSequenceWithoutAConfirmedRepeat) {
     }
 }
 
+// An 8-bit terminal reads bytes 0x80 to 0x9F as control codes: a glyph the
+// locale would send as one of them is drawn as '?'.
+TEST(Renderer, EightBitLocaleSendsNoC1Controls) {
+    Renderer r;
+    r.caps.utf8 = false;
+    r.caps.legacy[0x82] = static_cast<char>(0xE9);  // é in Latin-1
+    r.caps.legacy[0x83] = static_cast<char>(0x85);  // a C1 control
+    renderer_invalidate(r);
+    ScreenModel m;
+    m.at(3, 3) = Cell{0x82, normal_attr};
+    m.at(3, 4) = Cell{0x83, normal_attr};
+    const std::string bytes(render(r, m));
+    EXPECT_NE(bytes.find("\xe9?"), std::string::npos);
+    for (char c : bytes) EXPECT_FALSE(static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F);
+}
+
 TEST(Renderer, FirstRenderClearsTheTerminal) {
     Renderer r = make_renderer(variants[0]);
     ScreenModel m;
