@@ -19,6 +19,7 @@
 
 #include "alloc_counter.h"
 #include "chapter_screens.h"
+#include "page.h"
 #include "pty_program.h"
 #include "reference_bytes.h"
 #include "renderer.h"
@@ -284,6 +285,48 @@ void print_key_figures(const char* name, const KeyFigures& f) {
                 f.ratio_max, f.in_step ? "" : "  (byte counts drifted)");
 }
 
+// The CPU time of a page turn inside the program, without the pty: the
+// model drawing the page, and the renderer alone. Medians in microseconds.
+struct PageTurnCpu {
+    double whole_us = 0;
+    double render_us = 0;
+};
+
+class TimedRenderIo final : public ConsoleIo {
+public:
+    TimedRenderIo() {
+        renderer.caps = xterm_caps();
+        renderer_invalidate(renderer);
+    }
+    Key wait_key(const ScreenModel& screen) override {
+        const auto t0 = Clock::now();
+        render(renderer, screen);
+        render_us.push_back(ms_since(t0) * 1000);
+        return text_key(' ');
+    }
+    void bell(const ScreenModel& screen) override { render(renderer, screen); }
+    [[noreturn]] void end_program(const ScreenModel&, int) override { std::abort(); }
+
+    Renderer renderer;
+    std::vector<double> render_us;
+};
+
+PageTurnCpu page_turn_cpu() {
+    static TimedRenderIo io;
+    static Console con;
+    con.io = &io;
+    const auto& pages = treatment_sections[3].pages;
+    std::vector<double> whole;
+    for (int i = 0; i < timing_runs * samples_per_run / static_cast<int>(pages.size()); ++i) {
+        for (const Page& page : pages) {
+            const auto t0 = Clock::now();
+            show_page(con, page);
+            whole.push_back(ms_since(t0) * 1000);
+        }
+    }
+    return {median(whole), median(io.render_us)};
+}
+
 // ---- start-up ----------------------------------------------------------------------
 
 // The bytes remedies writes up to its complete first screen: what it wrote
@@ -418,7 +461,9 @@ int main(int argc, char** argv) {
     print_key_figures("page turns, STANDARD MEDICAL and back", turn);
     const KeyFigures typing = key_figures("x\x7f", 0);
     print_key_figures("typing at the menu", typing);
-    std::printf("\n");
+    const PageTurnCpu cpu = page_turn_cpu();
+    std::printf("%-44s %10.2f us, of which the renderer %.2f us\n\n", "a page turn's CPU time in process", cpu.whole_us,
+                cpu.render_us);
     add_ratio_row("key to a complete new page (STANDARD MEDICAL, " + std::to_string(pages) +
                       " pages and back), median, vs cat",
                   turn.ratio, 1.3);
