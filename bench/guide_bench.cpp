@@ -1,18 +1,11 @@
-// Measures what the programs cost a terminal and a user: bytes for a full
-// tour against ncurses, a naive renderer and a lower bound; key-to-screen
-// latency and start-up against cat on the same kind of pty; peak memory;
-// heap allocations after start-up.
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
+// Measures what the programs cost a terminal and a user, and prints each
+// figure beside its target: bytes for a full tour against ncurses (with and
+// without a confirmed repeat sequence), a page turn and a keystroke against
+// cat's round trip on the same kind of pty, start-up against cat writing the
+// same screen, peak memory, heap allocations after start-up and the speed of
+// the line-editor fuzz target.
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
-
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,291 +13,393 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "alloc_counter.h"
-#include "cp437.h"
-#include "rendering_io.h"
-#include "renderer.h"
-#include "screen_cost.h"
-#include "summary.h"
-#include "tour.h"
 #include "chapter_screens.h"
+#include "page.h"
+#include "pty_program.h"
+#include "reference_bytes.h"
+#include "renderer.h"
+#include "rendering_io.h"
+#include "screen_cost.h"
+#include "tour.h"
 #include "treatment_menu.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ms_since(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
+// Each latency figure: the median over this many runs of the ratio of
+// medians of this many samples, program and cat in the same run.
+constexpr int timing_runs = 10;
+constexpr int samples_per_run = 200;
+// A key's answer is complete when nothing more arrives for this long (only
+// while learning how many bytes each key brings).
+constexpr int quiet_ms = 40;
+constexpr int fuzz_seconds = 20;
 
-// ---- byte counts ------------------------------------------------------------
+constexpr const char* title_marker = "P R O G R A M";
+constexpr const char* prompt_marker = "Number ?";
 
-bool blank(const Cell& c) { return c.glyph == ' ' || c.glyph == 0; }
+double ms_since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
-std::size_t naive_bytes(const std::vector<ScreenModel>& frames) {
-    std::size_t total = 0;
-    for (const ScreenModel& f : frames) {
-        total += std::strlen("\x1b[H\x1b[2J");
-        for (int row = 1; row <= screen_rows; ++row) {
-            int last = 0;
-            for (int col = 1; col <= screen_cols; ++col)
-                if (!blank(f.at(row, col)) || (f.at(row, col).attr & 0x70)) last = col;
-            if (last == 0) continue;
-            total += std::strlen("\x1b[") + std::to_string(row).size() + std::strlen(";1H");
-            int attr = -1;
-            for (int col = 1; col <= last; ++col) {
-                const Cell& c = f.at(row, col);
-                if (c.attr != attr) {
-                    total += std::strlen("\x1b[0;30;47m");
-                    attr = c.attr;
-                }
-                total += glyph_bytes(c.glyph);
-            }
-        }
-        total += std::strlen("\x1b[23;1H");
-    }
-    return total;
-}
-
-// Reads whatever the pty has within timeout_ms.
-std::size_t drain(int fd, int timeout_ms, std::string* keep = nullptr) {
-    std::size_t total = 0;
-    char buf[65536];
-    for (;;) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, timeout_ms) <= 0) return total;
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) return total;
-        total += static_cast<std::size_t>(n);
-        if (keep) keep->append(buf, static_cast<std::size_t>(n));
-        timeout_ms = std::min(timeout_ms, 20);
-    }
-}
-
-std::size_t ncurses_bytes(const std::vector<ScreenModel>& frames) {
-    int master = -1, slave = -1;
-    winsize ws{25, 80, 0, 0};
-    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) return 0;
-    termios mode{};
-    tcgetattr(slave, &mode);
-    cfmakeraw(&mode);
-    tcsetattr(slave, TCSANOW, &mode);
-    FILE* out = fdopen(dup(slave), "w");
-    FILE* in = fdopen(dup(slave), "r");
-    setenv("TERM", "xterm-256color", 1);
-    SCREEN* screen = newterm("xterm-256color", out, in);
-    set_term(screen);
-    start_color();
-    use_default_colors();
-    init_pair(1, COLOR_BLACK, COLOR_WHITE);
-    init_pair(2, COLOR_BLUE, COLOR_BLACK);
-    raw();
-    noecho();
-    nonl();
-    drain(master, 50);
-    std::size_t total = 0;
-    for (const ScreenModel& f : frames) {
-        for (int row = 1; row <= screen_rows; ++row)
-            for (int col = 1; col <= screen_cols; ++col) {
-                if (row == screen_rows && col == screen_cols) continue;  // the cell that would scroll
-                const Cell& c = f.at(row, col);
-                wchar_t wc[2] = {static_cast<wchar_t>(cp437_unicode[c.glyph == 0 ? 32 : c.glyph]), 0};
-                short pair = c.attr == reverse_attr ? 1 : c.attr == emphasis_attr ? 2 : 0;
-                cchar_t cc;
-                setcchar(&cc, wc, A_NORMAL, pair, nullptr);
-                mvadd_wch(row - 1, col - 1, &cc);
-            }
-        curs_set(f.cursor_visible ? 1 : 0);
-        move(f.row - 1, std::min(f.col, screen_cols) - 1);
-        refresh();
-        fflush(out);
-        total += drain(master, 30);
-    }
-    endwin();
-    delscreen(screen);
-    fclose(out);
-    fclose(in);
-    close(slave);
-    close(master);
-    return total;
-}
-
-// ---- programs on a pty --------------------------------------------------------
-
-struct Child {
-    pid_t pid = -1;
-    int master = -1;
-};
-
-// Starts argv on a fresh 80x25 pty, its terminal in raw mode as a shell would leave it for cat.
-Child spawn(const std::vector<std::string>& argv, bool raw_first) {
-    Child c;
-    winsize ws{25, 80, 0, 0};
-    c.pid = forkpty(&c.master, nullptr, nullptr, &ws);
-    if (c.pid == 0) {
-        if (raw_first) {
-            termios mode{};
-            tcgetattr(STDIN_FILENO, &mode);
-            cfmakeraw(&mode);
-            tcsetattr(STDIN_FILENO, TCSANOW, &mode);
-        }
-        setenv("TERM", "xterm-256color", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        unsetenv("TMUX");
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    return c;
-}
-
-// Reads until `want` bytes have arrived.
-bool read_bytes(int fd, std::size_t want, std::string* keep = nullptr) {
-    std::size_t got = 0;
-    char buf[65536];
-    while (got < want) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0) return false;
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) return false;
-        got += static_cast<std::size_t>(n);
-        if (keep) keep->append(buf, static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-bool read_until(int fd, const std::string& marker, std::string& seen) {
-    while (seen.find(marker) == std::string::npos) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0) return false;
-        char buf[65536];
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) return false;
-        seen.append(buf, static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-rusage finish(Child& c) {
-    rusage usage{};
-    int status = 0;
-    drain(c.master, 200);
-    if (wait4(c.pid, &status, WNOHANG, &usage) == 0) {
-        kill(c.pid, SIGTERM);
-        drain(c.master, 100);
-        wait4(c.pid, &status, 0, &usage);
-    }
-    close(c.master);
-    return usage;
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
 std::string program(const char* name) { return std::string(GUIDE_BIN_DIR) + "/" + name; }
 
-struct Stats {
-    double median;
-    double p99;
+// ---- the table of targets ---------------------------------------------------------
+
+struct Row {
+    std::string figure;
+    std::string measured;  // as printed; empty: not measured
+    std::string target;
+    bool met = false;
+    std::string note;
 };
 
-Stats stats(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)]};
+std::vector<Row> rows;
+
+std::string fmt(const char* format, double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    return buf;
 }
 
-// Times from writing each key until the first bytes of the answer are
-// read back; the renderer writes a screen change in one write.
-Stats round_trips(int master, int keys, const char* cycle) {
-    std::vector<double> samples;
-    const std::size_t period = std::strlen(cycle);
-    for (int i = 0; i < keys; ++i) {
-        const char key = cycle[static_cast<std::size_t>(i) % period];
-        auto t0 = Clock::now();
-        (void)!write(master, &key, 1);
-        pollfd p{master, POLLIN, 0};
-        poll(&p, 1, 5000);
-        samples.push_back(ms_since(t0));
-        drain(master, 2);
+void add_ratio_row(const std::string& figure, double value, double limit, const std::string& note = "") {
+    rows.push_back({figure, fmt("%.3fx", value), fmt("<= %.2fx", limit), value <= limit, note});
+}
+
+void add_missing_row(const std::string& figure, const std::string& target, const std::string& note) {
+    rows.push_back({figure, "", target, false, note});
+}
+
+void print_rows() {
+    std::printf("\n%-80s %10s %10s  %s\n", "target", "measured", "target", "met");
+    for (const Row& r : rows) {
+        std::printf("%-80s %10s %10s  %s\n", r.figure.c_str(), r.measured.empty() ? "-" : r.measured.c_str(),
+                    r.target.c_str(), r.measured.empty() ? "not measured" : r.met ? "yes" : "NO");
+        if (!r.note.empty()) std::printf("    %s\n", r.note.c_str());
     }
-    return stats(samples);
 }
 
-Stats remedies_latency(int keys) {
-    Child c = spawn({program("remedies")}, false);
-    std::string seen;
-    read_until(c.master, "P R O G R A M", seen);
-    drain(c.master, 50);
-    (void)!write(c.master, " ", 1);
-    seen.clear();
-    read_until(c.master, "Number ?     >>", seen);
-    drain(c.master, 50);
-    // Typing and erasing one character keeps the entry short.
-    Stats result = round_trips(c.master, keys, "x\x7f");
-    finish(c);
-    return result;
-}
+// ---- bytes -----------------------------------------------------------------------
 
-Stats cat_latency(int keys) {
-    Child c = spawn({"cat"}, true);
-    Stats result = round_trips(c.master, keys, "x");
-    finish(c);
-    return result;
-}
-
-// Start-up to the complete title screen, and cat printing the same bytes.
-std::pair<Stats, Stats> startup(int runs, const ScreenModel& title) {
-    static Renderer r;
-    r.caps = xterm_caps();
-    renderer_invalidate(r);
-    std::string screen = "\x1b[?7l" + std::string(render(r, title));
-    char path[] = "/tmp/guide-bench-XXXXXX";
-    int fd = mkstemp(path);
-    (void)!write(fd, screen.data(), screen.size());
-    close(fd);
-    std::vector<double> ours, cat;
-    for (int i = 0; i < runs; ++i) {
-        auto t0 = Clock::now();
-        Child c = spawn({program("remedies")}, false);
-        read_bytes(c.master, screen.size());
-        ours.push_back(ms_since(t0));
-        finish(c);
-        t0 = Clock::now();
-        Child k = spawn({"cat", path}, true);
-        read_bytes(k.master, screen.size());
-        cat.push_back(ms_since(t0));
-        finish(k);
-    }
-    unlink(path);
-    return {stats(ours), stats(cat)};
-}
-
-// The bytes a terminal sends for keys: characters as themselves, Enter as CR.
+// The bytes keys bring to a terminal: characters as themselves, Enter as CR.
 std::string key_bytes(const std::vector<Key>& keys) {
     std::string bytes;
     for (const Key& k : keys) bytes += k.code == KeyCode::Enter ? '\r' : static_cast<char>(k.value);
     return bytes;
 }
 
-struct RealTour {
-    std::size_t bytes;
-    long max_rss_kib;
+struct PtyTour {
+    std::size_t bytes = 0;
+    int probes = 0;
+    long max_rss_kib = 0;
 };
 
-RealTour real_tour(const char* name, const std::string& keys) {
-    Child c = spawn({program(name)}, false);
-    std::string seen;
-    read_until(c.master, "P R O G R A M", seen);
-    (void)!write(c.master, keys.data(), keys.size());
-    std::size_t bytes = seen.size() + drain(c.master, 500);
-    rusage usage = finish(c);
-    return {bytes, usage.ru_maxrss};
+// The program's peak resident memory so far, from /proc: the rusage figure
+// of a child would count the benchmark's own pages from before the exec.
+long peak_rss_kib(pid_t pid) {
+    std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+    if (!status) return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::atol(line + 6);
+    std::fclose(status);
+    return kib;
 }
 
-// ---- allocations ------------------------------------------------------------------
+// A whole tour on a pty, the stand-in terminal confirming or denying the
+// repeat probe; the peak memory is read before the last key ends it.
+PtyTour pty_tour(const char* name, const std::string& keys, bool repeats) {
+    PtyProgram p;
+    pty_start(p, {program(name)}, false, repeats);
+    pty_read_until(p, title_marker);
+    pty_drain(p, 100);  // the probe and its answer
+    pty_write(p, keys.substr(0, keys.size() - 1));
+    pty_drain(p, 500);
+    const long rss = peak_rss_kib(p.pid);
+    pty_write(p, keys.substr(keys.size() - 1));
+    pty_drain(p, 200);
+    pty_finish(p);
+    return {p.bytes, p.probe.probes(), rss};
+}
+
+std::size_t render_once(const ScreenModel& screen, const TerminalCaps& caps) {
+    static Renderer r;
+    r.caps = caps;
+    renderer_invalidate(r);
+    return render(r, screen).size();
+}
+
+void measure_bytes(long& peak_rss_kib) {
+    const std::vector<ScreenModel> remedies_frames = remedies_tour();
+    const std::vector<ScreenModel> recap_frames = recap_tour();
+    struct Program {
+        const char* name;
+        const std::vector<ScreenModel>* frames;
+        std::string keys;
+    };
+    const Program programs[] = {{"remedies", &remedies_frames, " " + key_bytes(menu_tour_keys())},
+                                {"recap", &recap_frames, "     "}};
+    std::printf("%-44s %10s %10s %10s %10s\n", "bytes for a full tour", "ours", "ncurses", "naive", "bound");
+    // The targets are for the remedies tour, the long one; recap's figures
+    // are printed beside it.
+    double with_ratio = 0, without_ratio = 0;
+    bool probed = false;
+    for (const Program& p : programs) {
+        const std::size_t n = ncurses_bytes(*p.frames);
+        const std::size_t with = rendered_bytes(*p.frames, xterm_caps());
+        const std::size_t without = rendered_bytes(*p.frames, TerminalCaps{});
+        std::printf("%-44s %10zu %10zu %10zu %10zu\n", p.name, with, n, naive_bytes(*p.frames),
+                    changed_cell_bytes(*p.frames));
+        std::printf("%-44s %10.3f\n", "  renderer with the repeat sequence", double(with) / double(n));
+        std::printf("%-44s %10zu %10.3f\n", "  renderer without it", without, double(without) / double(n));
+        const PtyTour confirmed = pty_tour(p.name, p.keys, true);
+        const PtyTour denied = pty_tour(p.name, p.keys, false);
+        peak_rss_kib = std::max({peak_rss_kib, confirmed.max_rss_kib, denied.max_rss_kib});
+        std::printf("%-44s %10zu %10.3f   probes answered: %d\n", "  on a pty, repeat confirmed", confirmed.bytes,
+                    double(confirmed.bytes) / double(n), confirmed.probes);
+        std::printf("%-44s %10zu %10.3f   probes answered: %d\n", "  on a pty, repeat ignored", denied.bytes,
+                    double(denied.bytes) / double(n), denied.probes);
+        const std::size_t title_plain = render_once(p.frames->front(), TerminalCaps{});
+        const std::size_t title_rep = render_once(p.frames->front(), xterm_caps());
+        std::printf("%-44s %10zu   (%zu with the repeat sequence)\n", "  first screen, drawn before any answer",
+                    title_plain, title_rep);
+        if (&p != &programs[0]) continue;
+        probed = confirmed.probes > 0 && denied.probes > 0;
+        with_ratio = double(probed ? confirmed.bytes : with) / double(n);
+        without_ratio = double(probed ? denied.bytes : without) / double(n);
+    }
+    const std::string figure = "remedies tour bytes vs ncurses, ";
+    if (probed) {
+        add_ratio_row(figure + "without the repeat sequence", without_ratio, 0.95,
+                      "on a pty, probe answered as ignored");
+        add_ratio_row(figure + "with a confirmed repeat sequence", with_ratio, 0.80,
+                      "on a pty, probe confirmed; the first screen goes out before the answer");
+    } else {
+        add_ratio_row(figure + "without the repeat sequence", without_ratio, 0.95,
+                      "renderer alone: the program sent no probe");
+        add_missing_row(figure + "with a confirmed repeat sequence", "<= 0.80x",
+                        "no probe seen on the pty; renderer alone with the repeat: " + fmt("%.3fx", with_ratio));
+    }
+}
+
+// ---- keys on a pty -----------------------------------------------------------------
+
+// How many bytes each key of `keys` brings, learned by waiting for quiet.
+std::vector<std::size_t> bytes_per_key(PtyProgram& p, const std::string& keys) {
+    std::vector<std::size_t> counts;
+    for (char k : keys) {
+        pty_write(p, std::string_view(&k, 1));
+        counts.push_back(pty_drain(p, quiet_ms));
+    }
+    return counts;
+}
+
+// Times `want` keys, cycling through `keys`, from writing each until all its
+// bytes have arrived; keys whose index is below `first_timed` in the cycle
+// are sent but not timed.
+struct KeyCycle {
+    std::string keys;
+    std::vector<std::size_t> bytes;
+    std::size_t first_timed = 0;
+};
+
+std::vector<double> time_keys(PtyProgram& p, const KeyCycle& cycle, int want, bool& in_step) {
+    std::vector<double> samples;
+    std::size_t total = p.bytes;
+    while (static_cast<int>(samples.size()) < want) {
+        for (std::size_t i = 0; i < cycle.keys.size(); ++i) {
+            total += cycle.bytes[i];
+            const auto t0 = Clock::now();
+            pty_write(p, std::string_view(&cycle.keys[i], 1));
+            if (!pty_read_to(p, total)) in_step = false;
+            if (i >= cycle.first_timed) samples.push_back(ms_since(t0));
+        }
+    }
+    if (pty_drain(p, 5) != 0) in_step = false;  // more bytes than learnt
+    return samples;
+}
+
+struct KeyFigures {
+    double ratio = 0;  // median over runs
+    double ratio_min = 0;
+    double ratio_max = 0;
+    double median_ms = 0;
+    double cat_ms = 0;
+    bool in_step = true;
+};
+
+// Starts remedies and brings it to the menu's prompt.
+void to_menu(PtyProgram& p) {
+    pty_start(p, {program("remedies")}, false, true);
+    pty_read_until(p, title_marker);
+    pty_drain(p, 100);
+    pty_write(p, " ");
+    pty_read_until(p, prompt_marker);
+    pty_drain(p, 50);
+    p.keep = false;
+}
+
+KeyFigures key_figures(const std::string& keys, std::size_t first_timed) {
+    PtyProgram prog;
+    to_menu(prog);
+    PtyProgram cat;
+    pty_start(cat, {"cat"}, true, true);
+    cat.keep = false;
+    pty_drain(cat, 50);
+    KeyCycle cycle{keys, {}, first_timed};
+    bytes_per_key(prog, keys);  // the first pass may differ: the screens before it did
+    cycle.bytes = bytes_per_key(prog, keys);
+    const KeyCycle echo{"x", {1}, 0};
+    KeyFigures f;
+    std::vector<double> ratios, ours_all, cat_all;
+    for (int run = 0; run < timing_runs; ++run) {
+        const double ours = median(time_keys(prog, cycle, samples_per_run, f.in_step));
+        const double theirs = median(time_keys(cat, echo, samples_per_run, f.in_step));
+        ratios.push_back(ours / theirs);
+        ours_all.push_back(ours);
+        cat_all.push_back(theirs);
+    }
+    pty_finish(prog);
+    pty_finish(cat);
+    f.ratio = median(ratios);
+    f.ratio_min = *std::min_element(ratios.begin(), ratios.end());
+    f.ratio_max = *std::max_element(ratios.begin(), ratios.end());
+    f.median_ms = median(ours_all);
+    f.cat_ms = median(cat_all);
+    return f;
+}
+
+void print_key_figures(const char* name, const KeyFigures& f) {
+    std::printf("%-44s %10.3f %10.3f %10.3f %8.2f-%.2f%s\n", name, f.median_ms, f.cat_ms, f.ratio, f.ratio_min,
+                f.ratio_max, f.in_step ? "" : "  (byte counts drifted)");
+}
+
+// The CPU time of a page turn inside the program, without the pty: the
+// model drawing the page, and the renderer alone. Medians in microseconds.
+struct PageTurnCpu {
+    double whole_us = 0;
+    double render_us = 0;
+};
+
+class TimedRenderIo final : public ConsoleIo {
+public:
+    TimedRenderIo() {
+        renderer.caps = xterm_caps();
+        renderer_invalidate(renderer);
+    }
+    Key wait_key(const ScreenModel& screen) override {
+        const auto t0 = Clock::now();
+        render(renderer, screen);
+        render_us.push_back(ms_since(t0) * 1000);
+        return text_key(' ');
+    }
+    void bell(const ScreenModel& screen) override { render(renderer, screen); }
+    [[noreturn]] void end_program(const ScreenModel&, int) override { std::abort(); }
+
+    Renderer renderer;
+    std::vector<double> render_us;
+};
+
+PageTurnCpu page_turn_cpu() {
+    static TimedRenderIo io;
+    static Console con;
+    con.io = &io;
+    const auto& pages = treatment_sections[3].pages;
+    std::vector<double> whole;
+    for (int i = 0; i < timing_runs * samples_per_run / static_cast<int>(pages.size()); ++i) {
+        for (const Page& page : pages) {
+            const auto t0 = Clock::now();
+            show_page(con, page);
+            whole.push_back(ms_since(t0) * 1000);
+        }
+    }
+    return {median(whole), median(io.render_us)};
+}
+
+// ---- start-up ----------------------------------------------------------------------
+
+// The bytes remedies writes up to its complete first screen: what it wrote
+// before the probe, matched against the title drawn by the renderer.
+std::string first_screen_bytes() {
+    PtyProgram p;
+    pty_start(p, {program("remedies")}, false, true);
+    pty_read_until(p, title_marker);
+    pty_drain(p, 300);
+    pty_finish(p);
+    const ScreenModel title = remedies_tour().front();
+    std::size_t end = std::string::npos;
+    TerminalCaps rep_ascii;
+    rep_ascii.rep = true;
+    for (const TerminalCaps& caps : {TerminalCaps{}, rep_ascii, xterm_caps()}) {
+        static Renderer r;
+        r.caps = caps;
+        renderer_invalidate(r);
+        const std::string frame(render(r, title));
+        const std::size_t at = p.seen.find(frame);
+        if (at != std::string::npos) end = std::min(end, at + frame.size());
+    }
+    if (end == std::string::npos) {
+        std::printf("  (the first screen did not match the renderer's; timing all %zu bytes before quiet)\n",
+                    p.seen.size());
+        return p.seen;
+    }
+    return p.seen.substr(0, end);
+}
+
+struct StartupFigures {
+    double ratio = 0, ratio_min = 0, ratio_max = 0, ours_ms = 0, cat_ms = 0;
+};
+
+double time_start(const std::vector<std::string>& argv, bool raw_first, std::size_t bytes) {
+    const auto t0 = Clock::now();
+    PtyProgram p;
+    p.keep = false;
+    pty_start(p, argv, raw_first, true);
+    pty_read_to(p, bytes);
+    const double ms = ms_since(t0);
+    pty_finish(p);
+    return ms;
+}
+
+StartupFigures startup_figures() {
+    const std::string screen = first_screen_bytes();
+    char path[] = "/tmp/guide-bench-XXXXXX";
+    const int fd = mkstemp(path);
+    (void)!write(fd, screen.data(), screen.size());
+    close(fd);
+    std::vector<double> ratios, ours_all, cat_all;
+    for (int run = 0; run < timing_runs; ++run) {
+        std::vector<double> ours, cat;
+        for (int i = 0; i < samples_per_run; ++i) {
+            ours.push_back(time_start({program("remedies")}, false, screen.size()));
+            cat.push_back(time_start({"cat", path}, true, screen.size()));
+        }
+        ratios.push_back(median(ours) / median(cat));
+        ours_all.push_back(median(ours));
+        cat_all.push_back(median(cat));
+    }
+    unlink(path);
+    StartupFigures f;
+    f.ratio = median(ratios);
+    f.ratio_min = *std::min_element(ratios.begin(), ratios.end());
+    f.ratio_max = *std::max_element(ratios.begin(), ratios.end());
+    f.ours_ms = median(ours_all);
+    f.cat_ms = median(cat_all);
+    return f;
+}
+
+// ---- allocations and fuzzing -------------------------------------------------------
 
 std::size_t allocations_after_startup() {
     static const std::vector<Key> keys = [] {
@@ -316,51 +411,79 @@ std::size_t allocations_after_startup() {
     static Console con;
     con.io = &io;
     show_title_screen(con, 4, " TREATMENT MENU II ", 22);
-    std::size_t before = allocation_count();
+    const std::size_t before = allocation_count();
     run_treatment_menu(con);
     return allocation_count() - before;
 }
 
+// Inputs per second of the line-editor fuzz target, run as CI runs it,
+// when it has been built in build-fuzz; negative when not.
+double fuzz_rate() {
+    namespace fs = std::filesystem;
+    const fs::path source(GUIDE_SOURCE_DIR);
+    const fs::path target = source / "build-fuzz" / "fuzz_line_editor";
+    if (!fs::exists(target)) return -1;
+    char dir[] = "/tmp/guide-fuzz-XXXXXX";
+    if (!mkdtemp(dir)) return -1;
+    for (const auto& seed : fs::directory_iterator(source / "fuzz" / "corpus" / "line_editor"))
+        fs::copy_file(seed.path(), fs::path(dir) / seed.path().filename());
+    const std::string command = target.string() + " -max_total_time=" + std::to_string(fuzz_seconds) +
+                                " -max_len=1024 -print_final_stats=1 " + dir + " 2>&1";
+    const auto t0 = Clock::now();
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return -1;
+    char line[1024];
+    double units = -1;
+    while (std::fgets(line, sizeof line, out))
+        if (std::strncmp(line, "stat::number_of_executed_units:", 31) == 0) units = std::atof(line + 31);
+    pclose(out);
+    const double seconds = ms_since(t0) / 1000;
+    fs::remove_all(dir);
+    return units < 0 ? -1 : units / seconds;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
-    std::vector<ScreenModel> remedies_frames = remedies_tour();
-    std::vector<ScreenModel> recap_frames = recap_tour();
+    const bool fuzz = !(argc > 1 && std::strcmp(argv[1], "--no-fuzz") == 0);
 
-    std::printf("%-34s %10s %10s %10s %10s\n", "bytes for a full tour", "ours", "ncurses", "naive", "bound");
-    for (auto [name, frames] : {std::pair{"remedies", &remedies_frames}, std::pair{"recap", &recap_frames}}) {
-        std::size_t o = rendered_bytes(*frames, xterm_caps()), n = ncurses_bytes(*frames), v = naive_bytes(*frames),
-                    b = changed_cell_bytes(*frames);
-        std::printf("%-34s %10zu %10zu %10zu %10zu\n", name, o, n, v, b);
-        std::printf("%-34s %10.3f %10.3f %10.3f %10.3f\n", "  ratio to ncurses", double(o) / double(n), 1.0,
-                    double(v) / double(n), double(b) / double(n));
-        std::size_t plain = rendered_bytes(*frames, TerminalCaps{});
-        std::printf("%-34s %10zu %10.3f\n", "  ours without repeat sequence", plain, double(plain) / double(n));
+    const StartupFigures start = startup_figures();
+    std::printf("%-44s %10s %10s %10s %12s\n", "start-up to the title screen (ms)", "remedies", "cat", "ratio",
+                "runs");
+    std::printf("%-44s %10.3f %10.3f %10.3f %8.2f-%.2f\n\n", "median of run medians", start.ours_ms, start.cat_ms,
+                start.ratio, start.ratio_min, start.ratio_max);
+    add_ratio_row("start-up to the complete title screen, vs cat of the same bytes", start.ratio, 1.0);
+
+    std::printf("%-44s %10s %10s %10s %12s\n", "key to complete screen (ms)", "remedies", "cat", "ratio", "runs");
+    const std::size_t pages = treatment_sections[3].pages.size();
+    const KeyFigures turn = key_figures("4\r" + std::string(pages, ' '), 1);
+    print_key_figures("page turns, STANDARD MEDICAL and back", turn);
+    const KeyFigures typing = key_figures("x\x7f", 0);
+    print_key_figures("typing at the menu", typing);
+    const PageTurnCpu cpu = page_turn_cpu();
+    std::printf("%-44s %10.2f us, of which the renderer %.2f us\n\n", "a page turn's CPU time in process", cpu.whole_us,
+                cpu.render_us);
+    add_ratio_row("key to a complete new page (STANDARD MEDICAL, " + std::to_string(pages) +
+                      " pages and back), median, vs cat",
+                  turn.ratio, 1.3);
+    add_ratio_row("typing one character at the menu, median, vs cat", typing.ratio, 1.1);
+
+    long peak_rss_kib = 0;
+    measure_bytes(peak_rss_kib);
+    rows.push_back({"peak resident memory, full tour (worse of the two programs)",
+                    fmt("%.2f MiB", double(peak_rss_kib) / 1024), "<= 2 MiB", peak_rss_kib <= 2048, ""});
+    const std::size_t allocations = allocations_after_startup();
+    rows.push_back({"heap allocations after start-up", std::to_string(allocations), "0", allocations == 0, ""});
+    const double rate = fuzz ? fuzz_rate() : -1;
+    if (rate < 0) {
+        add_missing_row("line-editor fuzz inputs per second", ">= 10000",
+                        "build it first: CXX=clang++ cmake -S . -B build-fuzz -DGUIDE_FUZZ=ON -DGUIDE_TESTS=OFF "
+                        "&& cmake --build build-fuzz --target fuzz_line_editor");
+    } else {
+        rows.push_back({"line-editor fuzz inputs per second (" + std::to_string(fuzz_seconds) + " s from the seeds)",
+                        fmt("%.0f", rate), ">= 10000", rate >= 10000, ""});
     }
-    RealTour rt = real_tour("remedies", " " + key_bytes(menu_tour_keys()));
-    RealTour ct = real_tour("recap", "     ");
-    std::printf("%-34s %10zu\n", "remedies on a pty, bytes read", rt.bytes);
-    std::printf("%-34s %10zu\n", "recap on a pty, bytes read", ct.bytes);
-
-    const int keys = 400;
-    Stats ours = remedies_latency(keys);
-    Stats cat = cat_latency(keys);
-    std::printf("\n%-34s %10s %10s %10s\n", "key to screen (ms)", "median", "p99", "ratio");
-    std::printf("%-34s %10.3f %10.3f %10.2f\n", "remedies, typing at the menu", ours.median, ours.p99,
-                ours.median / cat.median);
-    std::printf("%-34s %10.3f %10.3f\n", "cat round trip", cat.median, cat.p99);
-
-    auto [start_ours, start_cat] = startup(30, remedies_frames.front());
-    std::printf("\n%-34s %10s %10s %10s\n", "start-up to title screen (ms)", "median", "p99", "ratio");
-    std::printf("%-34s %10.3f %10.3f %10.2f\n", "remedies", start_ours.median, start_ours.p99,
-                start_ours.median / start_cat.median);
-    std::printf("%-34s %10.3f %10.3f\n", "cat of the same screen", start_cat.median, start_cat.p99);
-
-    std::printf("\n%-34s %10s\n", "peak resident memory", "KiB");
-    std::printf("%-34s %10ld\n", "remedies, full tour", rt.max_rss_kib);
-    std::printf("%-34s %10ld\n", "recap, full tour", ct.max_rss_kib);
-
-    std::printf("\n%-34s %10zu\n", "heap allocations after start-up", allocations_after_startup());
+    print_rows();
     return 0;
 }

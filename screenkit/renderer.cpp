@@ -1,317 +1,338 @@
-// Diff renderer: only changed cells, the shortest cursor move, colours only
-// when they change, erase-to-end-of-line for trailing blanks, and a full
-// clear only when that costs fewer bytes.
+// Diff renderer: one pass finds the changed cells and sends them as it goes:
+// the shortest cursor move, colours only when they change, erase-to-end-of-
+// line for trailing blanks. A large change is then weighed against clearing
+// the screen and drawing it anew.
 #include "renderer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
-#include "cp437.h"
+#include "cell_appearance.h"
+#include "cursor_moves.h"
+#include "glyph_encoding.h"
+#include "redraw_estimate.h"
+
+// Rows are compared as bytes.
+static_assert(std::has_unique_object_representations_v<Cell>);
 
 namespace {
 
-// The PC palette orders blue, green, cyan, red as 1, 2, 3, 4; ANSI orders
-// red, green, yellow, blue as 1, 2, 3, 4.
-constexpr int ansi_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// Unchanged cells between the cursor and the next change are re-sent
+// instead of moving over them when there are at most this many.
+constexpr int max_gap_cells = 4;
 
-int index_of(int row, int col) { return (row - 1) * screen_cols + (col - 1); }
+constexpr Cell erased_cell{' ', normal_attr};
 
-// Length of ESC [ n X, where a count of 1 is left out.
-std::size_t csi_length(int n) { return n == 1 ? 3 : n >= 100 ? 6 : n >= 10 ? 5 : 4; }
-
-bool is_blank(const Cell& c) { return c.glyph == ' ' || c.glyph == 0; }
-
-// Two cells look the same: same glyph and colours, or both blank on the same background.
-bool looks_same(const Cell& a, const Cell& b) {
-    if (is_blank(a) && is_blank(b)) return (a.attr & 0x70) == (b.attr & 0x70);
-    return a == b;
-}
-
-bool default_blank(const Cell& c) { return is_blank(c) && (c.attr & 0x70) == 0; }
-
-// ---- glyphs -------------------------------------------------------------------
-
-// A glyph as the terminal gets it, and the character set it needs.
-struct Glyph {
-    char bytes[4];
-    std::size_t len;
-    int line_set;  // -1 when any set will do
-
-    std::string_view view() const { return {bytes, len}; }
-};
-
-Glyph encode(const TerminalCaps& caps, std::uint8_t g) {
-    Glyph out{{}, 1, -1};
-    if (g == 0) g = ' ';
-    if (caps.utf8) {
-        if (g >= 0x20 && g < 0x7F) {
-            out.bytes[0] = static_cast<char>(g);
-        } else {
-            out.len = encode_utf8(cp437_unicode[g], out.bytes);
-        }
-        return out;
-    }
-    if (char line = vt100_line_char(g)) {
-        out.line_set = 1;
-        out.bytes[0] = line;
-        return out;
-    }
-    out.line_set = 0;
-    if (g >= 0x20 && g < 0x7F) {
-        out.bytes[0] = static_cast<char>(g);
-    } else {
-        char b = g >= 0x80 ? caps.legacy[g] : 0;
-        out.bytes[0] = b != 0 ? b : '?';
-    }
-    return out;
-}
-
-// ---- one pass of changes ------------------------------------------------------
+std::size_t index_of(int row, int col) { return static_cast<std::size_t>((row - 1) * screen_cols + (col - 1)); }
 
 struct Pass {
     const TerminalCaps& caps;
     FrontBuffer& front;
     OutBuffer& out;
+    const ScreenModel& model;
+    const int rows = std::min(screen_rows, caps.rows);
+    const int cols = std::min(screen_cols, caps.cols);
 
-    void set_attr(int attr) {
-        if (front.attr == attr) return;
-        if (attr == normal_attr) {
-            out.add("\x1b[m");
-        } else {
-            int fg = attr & 0x0F;
-            int bg = (attr >> 4) & 0x07;
-            out.add("\x1b[");
-            out.add_number((fg < 8 ? 30 : 90) + ansi_colour[fg & 7]);
-            out.add(';');
-            out.add_number(40 + ansi_colour[bg]);
-            out.add('m');
-        }
-        front.attr = attr;
+    bool same(int row, int col) const { return looks_same(caps, front.cells[index_of(row, col)], model.at(row, col)); }
+
+    void set_style(const TextStyle& style) {
+        if (front.state.style_known && front.state.style == style) return;
+        add_style_change(out, front.state.style_known ? &front.state.style : nullptr, style);
+        front.state.style = style;
+        front.state.style_known = true;
     }
 
     void set_line_set(int set) {
-        if (set < 0 || front.line_set == set) return;
+        if (set < 0 || front.state.line_set == set) return;
         out.add(set == 1 ? "\x1b(0" : "\x1b(B");
-        front.line_set = set;
+        front.state.line_set = set;
     }
 
-    using Move = ByteBuffer<32>;
-
-    static void add_csi(Move& m, int n, char final_byte) {
-        m.add("\x1b[");
-        if (n != 1) m.add_number(n);
-        m.add(final_byte);
+    CursorMove move_from_cursor(int row, int col) const {
+        return cursor_move(caps, front.state.cur_row, front.state.cur_col, row, col);
     }
 
-    // Moves the cursor by the cheapest of the absolute and relative forms.
     void move_to(int row, int col) {
-        const int cr = front.cur_row;
-        const int cc = front.cur_col;
-        if (cr == row && cc == col) return;
-        Move absolute;
-        absolute.add("\x1b[");
-        if (row != 1 || col != 1) absolute.add_number(row);
-        if (col != 1) {
-            absolute.add(';');
-            absolute.add_number(col);
-        }
-        absolute.add('H');
-        Move relative;
-        if (cr > 0) {
-            int c_from = cc;
-            if (row != cr && col == 1 && cc != 1) {
-                relative.add('\r');
-                c_from = 1;
-            }
-            if (row > cr && caps.lf_moves_down && row - cr <= 3) {
-                for (int k = cr; k < row; ++k) relative.add('\n');
-            } else if (row > cr) {
-                add_csi(relative, row - cr, 'B');
-            } else if (row < cr) {
-                add_csi(relative, cr - row, 'A');
-            }
-            if (col == c_from) {
-                // already there
-            } else if (col == 1) {
-                relative.add('\r');
-            } else if (col > c_from) {
-                add_csi(relative, col - c_from, 'C');
-            } else if (c_from - col <= 3) {
-                for (int k = col; k < c_from; ++k) relative.add('\b');
-            } else {
-                add_csi(relative, c_from - col, 'D');
-            }
-        }
-        out.add(cr > 0 && relative.len < absolute.len ? relative.view() : absolute.view());
-        front.cur_row = row;
-        front.cur_col = col;
+        out.add(move_from_cursor(row, col).view());
+        front.state.cur_row = row;
+        front.state.cur_col = col;
     }
 
+    // After writing up to the terminal's last column the cursor waits to
+    // wrap (or has wrapped): its position is no longer trusted.
     void advance_cursor(int col, int count) {
-        int next = col + count;
+        const int next = col + count;
         if (next > caps.cols) {
-            front.cur_row = 0;  // at the right margin: position no longer trusted
+            front.state.cur_row = 0;
         } else {
-            front.cur_col = next;
+            front.state.cur_col = next;
         }
     }
 
     bool can_repeat(const Glyph& glyph) const { return glyph.len == 1 ? caps.rep : caps.rep_utf8; }
 
-    // Writes `count` copies of the model cell at (row, col).
-    void write_cells(int row, int col, const Cell& cell, const Glyph& glyph, int count) {
-        set_attr(cell.attr);
-        set_line_set(glyph.line_set);
-        out.add(glyph.view());
+    // Bytes of re-sending the cells of `row` from `from` up to `col`, or -1
+    // when one of them needs another style or character set.
+    int resend_cost(int row, int from, int col) const {
+        if (!front.state.style_known) return -1;
+        int cost = 0;
+        for (int c = from; c < col; ++c) {
+            const Cell& cell = model.at(row, c);
+            const Glyph glyph = encode_glyph(caps, cell.glyph);
+            if (style_for(caps, cell.attr) != front.state.style) return -1;
+            if (glyph.line_set >= 0 && glyph.line_set != front.state.line_set) return -1;
+            cost += glyph.len;
+        }
+        return cost;
+    }
+
+    // Writes the cells from the cursor up to `col` again, as the terminal
+    // shows them already.
+    void resend(int row, int col) {
+        for (int c = front.state.cur_col; c < col; ++c) {
+            out.add(encode_glyph(caps, model.at(row, c).glyph).view());
+            front.cells[index_of(row, c)] = model.at(row, c);
+        }
+        front.state.cur_col = col;
+    }
+
+    // Gets the cursor to a changed cell: by a cursor move, or by re-sending
+    // the few unchanged cells before it, from the cursor or after a move to
+    // the start of the row, when that costs less.
+    void reach(int row, int col) {
+        const bool on_row = front.state.cur_row == row;
+        const int gap = col - front.state.cur_col;
+        // Any move along the row costs at least ESC [ n C; fewer bytes of
+        // re-sent cells settle it without weighing the moves.
+        if (on_row && gap > 0 && gap <= max_gap_cells) {
+            const int cost = resend_cost(row, front.state.cur_col, col);
+            if (cost >= 0 && cost < csi_length(gap)) {
+                resend(row, col);
+                return;
+            }
+        }
+        const CursorMove direct = move_from_cursor(row, col);
+        if (col > 1 && col - 1 <= max_gap_cells && !(on_row && front.state.cur_col == 1)) {
+            const int cost = resend_cost(row, 1, col);
+            if (cost >= 0 && move_from_cursor(row, 1).len + static_cast<std::size_t>(cost) < direct.len) {
+                move_to(row, 1);
+                resend(row, col);
+                return;
+            }
+        }
+        out.add(direct.view());
+        front.state.cur_row = row;
+        front.state.cur_col = col;
+    }
+
+    // The glyph `count` times: a repeat sequence where proven and shorter.
+    void add_copies(const Glyph& glyph, int count, bool repeats) {
+        if (count <= 0) return;
+        out.add_short(glyph.bytes, glyph.len);
         const int rest = count - 1;
-        if (rest > 0 && can_repeat(glyph) && csi_length(rest) < glyph.len * static_cast<std::size_t>(rest)) {
+        if (rest > 0 && repeats && csi_length(rest) < glyph.len * rest) {
             out.add("\x1b[");
             if (rest != 1) out.add_number(rest);
             out.add('b');
         } else {
-            for (int k = 0; k < rest; ++k) out.add(glyph.view());
+            for (int k = 0; k < rest; ++k) out.add_short(glyph.bytes, glyph.len);
         }
-        for (int k = 0; k < count; ++k) {
-            int i = index_of(row, col + k);
-            front.cells[static_cast<std::size_t>(i)] = cell;
-            front.known[static_cast<std::size_t>(i)] = true;
-        }
-        advance_cursor(col, count);
     }
 
-    bool same(const ScreenModel& model, int row, int col) const {
-        auto i = static_cast<std::size_t>(index_of(row, col));
-        return front.known[i] && looks_same(front.cells[i], model.cells[i]);
-    }
-
-    // Re-sending the unchanged cells between the cursor and `col` is cheaper
-    // than a cursor move when they are few and in the current colours.
-    bool fill_gap(const ScreenModel& model, int row, int col) {
-        const int gap = col - front.cur_col;
-        if (front.cur_row != row || gap <= 0 || gap > 4 || front.attr < 0) return false;
-        Glyph glyphs[4];
-        std::size_t cost = 0;
-        for (int k = 0; k < gap; ++k) {
-            const Cell& cell = model.at(row, front.cur_col + k);
-            glyphs[k] = encode(caps, cell.glyph);
-            const Cell shown{cell.glyph, static_cast<std::uint8_t>(front.attr)};
-            if (!looks_same(cell, shown)) return false;  // another colour
-            if (glyphs[k].line_set >= 0 && glyphs[k].line_set != front.line_set) return false;
-            cost += glyphs[k].len;
+    // A stretch of plain text, the common case, copied straight from the
+    // glyph table: cells that changed, in `attr`, none equal to the next one
+    // where a repeat could cover them, in UTF-8, up to `end` and short of
+    // the last column. Returns the column after the stretch.
+    int copy_text(int row, int c, int end, std::uint8_t attr) {
+        end = std::min({end, cols - 1, caps.cols - 1});
+        if (c > end || out.len + 4 * static_cast<std::size_t>(end - c + 1) > out.data.size()) return c;
+        const Cell* line = &model.cells[index_of(row, 1)] - 1;  // line[c]: column c
+        Cell* shown = &front.cells[index_of(row, 1)] - 1;
+        const bool repeats = caps.rep || caps.rep_utf8;
+        char* const start = out.data.data() + out.len;
+        char* o = start;
+        for (; c <= end; ++c) {
+            const Cell cell = line[c];
+            if (cell.attr != attr || (repeats && cell == line[c + 1]) || looks_same(caps, shown[c], cell)) break;
+            const Glyph& glyph = glyph_detail::utf8_glyphs[cell.glyph];
+            std::memcpy(o, glyph.bytes, sizeof glyph.bytes);
+            o += glyph.len;
+            shown[c] = cell;
         }
-        if (cost >= csi_length(gap)) return false;
-        for (int k = 0; k < gap; ++k) out.add(glyphs[k].view());
-        front.cur_col = col;
-        return true;
+        out.len += static_cast<std::size_t>(o - start);
+        return c;
     }
 
-    void run(const ScreenModel& model) {
-        const int rows = std::min(screen_rows, caps.rows);
-        const int cols = std::min(screen_cols, caps.cols);
-        for (int row = 1; row <= rows; ++row) {
-            // Past this column the model row holds only default blanks.
-            int last_content = 0;
-            for (int c = cols; c >= 1; --c)
-                if (!default_blank(model.at(row, c))) {
-                    last_content = c;
-                    break;
+    // Writes the changed cells from (row, col) on that share its style, up
+    // to the next unchanged cell or the row's tail of blanks; a run of equal
+    // cells as one glyph and a repeat sequence where proven, covering
+    // unchanged ones inside the run. Returns the column after the last cell
+    // written.
+    int write_span(int row, int col, int last_content) {
+        const Cell first = model.at(row, col);
+        set_style(style_for(caps, first.attr));
+        int c = col;
+        while (c <= cols) {
+            if (caps.utf8) {
+                c = copy_text(row, c, last_content, first.attr);
+                if (c > cols) break;
+            }
+            const Cell cell = model.at(row, c);
+            if (c > col && (c > last_content || same(row, c) ||
+                            (cell.attr != first.attr && style_for(caps, cell.attr) != front.state.style)))
+                break;
+            const Glyph glyph = encode_glyph(caps, cell.glyph);
+            set_line_set(glyph.line_set);
+            const bool repeats = can_repeat(glyph);
+            int count = 1;
+            if (repeats) {
+                while (c + count <= cols && model.at(row, c + count) == cell) ++count;
+                while (count > 1 && same(row, c + count - 1)) --count;  // no unchanged cells at the end
+            }
+            // A write into the bottom-right cell would scroll a terminal that
+            // wraps at once: autowrap is off for that one cell only.
+            if (row == caps.rows && c + count - 1 == caps.cols) {
+                add_copies(glyph, count - 1, repeats);
+                out.add("\x1b[?7l");
+                out.add_short(glyph.bytes, glyph.len);
+                out.add("\x1b[?7h");
+            } else {
+                add_copies(glyph, count, repeats);
+            }
+            for (int k = 0; k < count; ++k) front.cells[index_of(row, c + k)] = cell;
+            c += count;
+        }
+        advance_cursor(col, c - col);
+        return c;
+    }
+
+    // The last column whose cell an erase would not leave; 0: none.
+    int last_content(int row) const {
+        for (int c = cols; c >= 1; --c)
+            if (!looks_erased(model.at(row, c))) return c;
+        return 0;
+    }
+
+    // How many cells from `col` to the end of the row differ.
+    int changed_from(int row, int col) const {
+        int changed = 0;
+        for (int c = col; c <= cols; ++c) changed += same(row, c) ? 0 : 1;
+        return changed;
+    }
+
+    // Erases the row from `col` on: from any column past the row's last
+    // content, whichever the cursor reaches at least cost.
+    void erase_tail(int row, int col, int last_content) {
+        const FrontBuffer::State& at = front.state;
+        const bool cursor_fits = at.cur_row == row && at.cur_col > last_content && at.cur_col <= col;
+        if (!cursor_fits) {
+            const int start = move_from_cursor(row, last_content + 1).len < move_from_cursor(row, col).len
+                                  ? last_content + 1
+                                  : col;
+            move_to(row, start);
+        }
+        col = front.state.cur_col;
+        if (!front.state.style_known || !same_background(front.state.style, TextStyle{})) set_style(TextStyle{});
+        out.add("\x1b[K");
+        std::fill(&front.cells[index_of(row, col)], &front.cells[index_of(row, cols)] + 1, erased_cell);
+    }
+
+    bool row_unchanged(int row) const {
+        const std::size_t start = index_of(row, 1);
+        const std::size_t bytes = static_cast<std::size_t>(cols) * sizeof(Cell);
+        return std::memcmp(&front.cells[start], &model.cells[start], bytes) == 0;
+    }
+
+    // The changed runs of one row; returns how many cells changed. Past the
+    // row's last content the model holds only erased blanks: one erase beats
+    // writing them when more than one is due, and clears what a wider
+    // terminal shows beyond the model.
+    int draw_row(int row) {
+        int changed = 0;
+        int content_end = -1;  // found when first needed
+        int col = 1;
+        while (col <= cols) {
+            if (same(row, col)) {
+                ++col;
+                continue;
+            }
+            if (content_end < 0) content_end = last_content(row);
+            if (col > content_end) {
+                const int tail = changed_from(row, col);
+                if (tail > 1 || caps.cols > screen_cols) {
+                    erase_tail(row, col, content_end);
+                    return changed + tail;
                 }
-            int col = 1;
-            while (col <= cols) {
-                if (same(model, row, col)) {
-                    ++col;
-                    continue;
-                }
-                if (col > last_content) {
-                    int changed = 0;
-                    for (int c = col; c <= cols; ++c) changed += same(model, row, c) ? 0 : 1;
-                    if (changed > 1 || caps.cols > screen_cols) {
-                        move_to(row, col);
-                        set_attr(normal_attr);
-                        out.add("\x1b[K");
-                        for (int c = col; c <= cols; ++c) {
-                            auto i = static_cast<std::size_t>(index_of(row, c));
-                            front.cells[i] = Cell{' ', normal_attr};
-                            front.known[i] = true;
-                        }
-                        break;
-                    }
-                }
-                if (!fill_gap(model, row, col)) move_to(row, col);
-                const Cell& cell = model.at(row, col);
-                const Glyph glyph = encode(caps, cell.glyph);
-                // A run of equal cells: all of them where a repeat covers the
-                // run anyway, otherwise only those that need writing.
-                const bool repeats = can_repeat(glyph);
-                int count = 1;
-                while (col + count <= cols && model.at(row, col + count) == cell &&
-                       (repeats || !same(model, row, col + count)))
-                    ++count;
-                write_cells(row, col, cell, glyph, count);
-                col += count;
+            }
+            reach(row, col);
+            const int next = write_span(row, col, content_end);
+            changed += next - col;
+            col = next;
+        }
+        return changed;
+    }
+
+    void clear_screen() {
+        if (!front.state.style_known || !same_background(front.state.style, TextStyle{})) set_style(TextStyle{});
+        // The erase leaves the cursor where it was.
+        out.add("\x1b[2J");
+        front.cells.fill(erased_cell);
+        front.known = true;
+    }
+
+    void redraw() {
+        clear_screen();
+        for (int row = 1; row <= rows; ++row) draw_row(row);
+    }
+
+    // The cursor: where the model has it, shown or hidden.
+    void place_cursor() {
+        const int show = model.cursor_visible ? 1 : 0;
+        if (front.state.cursor_shown != show) {
+            out.add(show ? "\x1b[?25h" : "\x1b[?25l");
+            front.state.cursor_shown = show;
+        }
+        move_to(std::min(model.row, rows), std::min(model.col, cols));
+    }
+
+    // The changes go straight out as they are found. When they turn out
+    // large, the same screen drawn on a cleared terminal may cost less: then
+    // the diff's bytes are dropped and the terminal state it started from
+    // is put back; the diff's cells need no undoing, as the clear replaces
+    // them all.
+    void run() {
+        if (!front.known) {
+            redraw();
+        } else {
+            const FrontBuffer::State start = front.state;
+            int changed = 0;
+            for (int row = 1; row <= rows; ++row)
+                if (!row_unchanged(row)) changed += draw_row(row);
+            if (prefer_redraw(caps, model, changed, out.len)) {
+                front.state = start;
+                out.len = 0;
+                redraw();
             }
         }
-        // The cursor: where the model has it, shown or hidden.
-        int show = model.cursor_visible ? 1 : 0;
-        if (front.cursor_shown != show) {
-            out.add(show ? "\x1b[?25h" : "\x1b[?25l");
-            front.cursor_shown = show;
-        }
-        int row = std::min(model.row, rows);
-        int col = std::min(model.col, cols);
-        move_to(row, col);
+        // Text written between frames (a message, the shell's prompt) must
+        // not come out in line drawing.
+        if (front.state.line_set == 1) set_line_set(0);
+        place_cursor();
     }
 };
-
-bool none_known(const FrontBuffer& f) {
-    return std::none_of(f.known.begin(), f.known.end(), [](bool k) { return k; });
-}
 
 }  // namespace
 
 void renderer_invalidate(Renderer& r) {
-    r.front.known.fill(false);
-    r.front.cur_row = 0;
-    r.front.cur_col = 0;
-    r.front.attr = -1;
-    r.front.cursor_shown = -1;
-    r.front.line_set = -1;
+    r.front.known = false;
+    r.front.state = FrontBuffer::State{};
 }
 
-void renderer_forget_state(Renderer& r) {
-    r.front.cur_row = 0;
-    r.front.cur_col = 0;
-    r.front.attr = -1;
-    r.front.cursor_shown = -1;
-    r.front.line_set = -1;
-}
+void renderer_forget_state(Renderer& r) { r.front.state = FrontBuffer::State{}; }
 
 std::string_view render(Renderer& r, const ScreenModel& model) {
-    // A terminal whose contents are unknown is cleared first.
-    const bool unknown = none_known(r.front);
-    OutBuffer& diff = r.buffers[0];
-    OutBuffer& redraw = r.buffers[1];
-    diff.len = 0;
-    redraw.len = 0;
-    // Changes against what the terminal shows.
-    r.trial_front = r.front;
-    if (!unknown) Pass{r.caps, r.trial_front, diff}.run(model);
-    // The same screen drawn on a cleared terminal.
-    r.cleared_front = r.front;
-    FrontBuffer& cleared = r.cleared_front;
-    if (cleared.attr != normal_attr) redraw.add("\x1b[m");
-    if (cleared.line_set != 0 && !r.caps.utf8) redraw.add("\x1b(B");
-    redraw.add("\x1b[H\x1b[2J");
-    cleared.attr = normal_attr;
-    if (!r.caps.utf8) cleared.line_set = 0;
-    cleared.cells.fill(Cell{' ', normal_attr});
-    cleared.known.fill(true);
-    cleared.cur_row = 1;
-    cleared.cur_col = 1;
-    Pass{r.caps, cleared, redraw}.run(model);
-    if (unknown || redraw.len < diff.len) {
-        r.front = cleared;
-        return redraw.view();
-    }
-    r.front = r.trial_front;
-    return diff.view();
+    r.out.len = 0;
+    Pass{r.caps, r.front, r.out, model}.run();
+    return r.out.view();
 }

@@ -6,83 +6,51 @@
 //   ESC [ H               cursor home
 //   ESC [ r ; c H         cursor position (ESC [ r H for column 1)
 //   ESC [ n A/B/C/D       cursor up, down, forward, back n (n omitted for 1)
-//   ESC [ c G             cursor to column c
 //   CR, LF, BS            cursor to column 1, down one, back one (LF only
 //                         where the terminal does not turn it into CR LF)
-//   ESC [ 2 J             erase the whole screen (only when cheaper)
+//   ESC [ 2 J             erase the whole screen (when the change is large)
 //   ESC [ K               erase to the end of the line
-//   ESC [ m               default colours
-//   ESC [ f ; b m         foreground 30-37 or 90-97, background 40-47
-//   ESC [ n b             repeat the last character n times (where supported)
+//   ESC [ p ; ... m       colours and renditions: 0 reset, 1 bold, 7 reverse,
+//                         22 and 27 their ends, 30-37 and 90-97 foreground,
+//                         39 default foreground, 40-47 background, 49
+//                         default background
+//   ESC [ n b             repeat the last character n times (where proven)
 //   ESC [ ? 25 h / l      show or hide the cursor
+//   ESC [ ? 7 l / h       autowrap off and on, around a write into the
+//                         terminal's bottom-right cell only
 //   ESC ( 0 / ESC ( B     line-drawing or ASCII character set (non-UTF-8 only)
+//
+// Between frames the terminal is left with autowrap on and, in an 8-bit
+// locale, the ASCII character set selected.
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <string_view>
 
+#include "byte_buffer.h"
 #include "console.h"
-
-struct TerminalCaps {
-    int rows = screen_rows;  // the terminal's size; the model is clipped to it
-    int cols = screen_cols;
-    bool utf8 = true;         // glyphs as UTF-8; otherwise VT100 line drawing
-    bool rep = false;         // the terminal proved it repeats ASCII characters with ESC [ n b
-    bool rep_utf8 = false;    // ... and multi-byte characters too
-    bool colour = true;       // false: no colour sequences (NO_COLOR); reverse and bold instead
-    bool lf_moves_down = true;  // LF moves straight down (no CR added by the tty)
-    std::array<char, 256> legacy{};  // byte of the locale for glyphs >= 128 (0: none)
-};
+#include "terminal_caps.h"
+#include "text_style.h"
 
 // What the terminal is known to show.
 struct FrontBuffer {
     std::array<Cell, screen_rows * screen_cols> cells{};
-    std::array<bool, screen_rows * screen_cols> known{};
-    int cur_row = 0;  // 0: unknown
-    int cur_col = 0;
-    int attr = -1;          // -1: unknown
-    int cursor_shown = -1;  // -1: unknown
-    int line_set = -1;      // -1 unknown, 0 ASCII, 1 line drawing
+    bool known = false;  // false: the contents are unknown; the next render clears first
+    // Everything but the cells.
+    struct State {
+        int cur_row = 0;  // 0: unknown
+        int cur_col = 0;
+        TextStyle style;
+        bool style_known = false;
+        int cursor_shown = -1;  // -1: unknown
+        int line_set = -1;      // -1 unknown, 0 ASCII, 1 line drawing
+    } state;
 };
-
-// A fixed buffer of bytes: a render never allocates. What does not fit is
-// dropped (a full screen needs well under the 64 KiB of a render buffer).
-template <std::size_t N>
-struct ByteBuffer {
-    std::array<char, N> data{};
-    std::size_t len = 0;
-
-    void add(std::string_view s) {
-        std::size_t n = s.size() < N - len ? s.size() : N - len;
-        for (std::size_t i = 0; i < n; ++i) data[len + i] = s[i];
-        len += n;
-    }
-    void add(char c) {
-        if (len < N) data[len++] = c;
-    }
-    void add_number(int n) {
-        char digits[12];
-        int k = 0;
-        do {
-            digits[k++] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        } while (n > 0);
-        while (k > 0) add(digits[--k]);
-    }
-    std::string_view view() const { return {data.data(), len}; }
-};
-
-using OutBuffer = ByteBuffer<65536>;
 
 struct Renderer {
     TerminalCaps caps;
     FrontBuffer front;
-    // Scratch space for the two ways of drawing a screen, kept here so that
-    // a render allocates nothing.
-    FrontBuffer trial_front;
-    FrontBuffer cleared_front;
-    std::array<OutBuffer, 2> buffers;
+    OutBuffer out;  // the bytes of the last render
 };
 
 // Forgets what the terminal shows, so that the next render repaints it all.

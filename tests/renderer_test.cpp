@@ -1,5 +1,5 @@
 // The renderer's bytes, applied to a test terminal, reproduce the model;
-// only changes are sent.
+// only changes are sent; colours mean one thing on the wire.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -20,6 +20,7 @@ struct Variant {
     bool lf;
     int rows;
     int cols;
+    bool colour = true;
 };
 
 const Variant variants[] = {
@@ -28,9 +29,12 @@ const Variant variants[] = {
     {"utf8_rep_all", true, true, true, true, 25, 80},
     {"no_lf", true, true, false, false, 25, 80},
     {"line_drawing_set", false, false, false, true, 25, 80},
+    {"line_drawing_rep", false, true, false, true, 25, 80},
     {"terminal_80x24", true, true, false, true, 24, 80},
     {"terminal_60x20", true, true, true, true, 20, 60},
     {"terminal_120x40", true, true, false, true, 40, 120},
+    {"no_colour", true, false, false, true, 25, 80, false},
+    {"no_colour_line_drawing", false, true, false, true, 24, 80, false},
 };
 
 // The character a terminal should show for a glyph.
@@ -53,6 +57,23 @@ char32_t shown_char(const Variant& v, std::uint8_t glyph) {
     return U'?';
 }
 
+// How a PC attribute must look: normal text in the terminal's own colours,
+// background 0 as the default background; without colour, reverse video
+// for a background and bold for any other foreground.
+VtStyle shown_style(const Variant& v, std::uint8_t attr) {
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x07;
+    VtStyle s;
+    if (!v.colour) {
+        s.reverse = bg != 0;
+        s.bold = bg == 0 && fg != 7;
+    } else if (attr != normal_attr) {
+        s.fg = fg == 7 && bg == 0 ? vt_default : fg;
+        s.bg = bg == 0 ? vt_default : bg;
+    }
+    return s;
+}
+
 Renderer make_renderer(const Variant& v) {
     Renderer r;
     r.caps.utf8 = v.utf8;
@@ -61,6 +82,7 @@ Renderer make_renderer(const Variant& v) {
     r.caps.lf_moves_down = v.lf;
     r.caps.rows = v.rows;
     r.caps.cols = v.cols;
+    r.caps.colour = v.colour;
     renderer_invalidate(r);
     return r;
 }
@@ -71,15 +93,22 @@ Renderer make_renderer(const Variant& v) {
         for (int col = 1; col <= std::min(80, v.cols); ++col) {
             const Cell& want = m.at(row, col);
             const VtCell& got = vt.at(row, col);
+            const VtStyle style = shown_style(v, want.attr);
             const bool blank = want.glyph == ' ' || want.glyph == 0;
-            if (got.ch != shown_char(v, want.glyph) ||
-                (blank ? (got.attr & 0x70) != (want.attr & 0x70) : got.attr != want.attr))
-                return ::testing::AssertionFailure() << "cell " << row << "," << col << " shows U+" << std::hex
-                                                     << static_cast<unsigned>(got.ch) << " attr " << got.attr;
+            const bool look_ok = blank ? got.style.bg == style.bg && got.style.reverse == style.reverse
+                                       : got.style == style;
+            if (got.ch != shown_char(v, want.glyph) || !look_ok)
+                return ::testing::AssertionFailure()
+                       << "cell " << row << "," << col << " shows U+" << std::hex << static_cast<unsigned>(got.ch)
+                       << std::dec << " fg " << got.style.fg << " bg " << got.style.bg << " for attr "
+                       << int(want.attr);
         }
     if (vt.row != std::min(m.row, v.rows) || vt.col != std::min({m.col, 80, v.cols}))
         return ::testing::AssertionFailure() << "cursor at " << vt.row << "," << vt.col;
     if (vt.cursor_shown != m.cursor_visible) return ::testing::AssertionFailure() << "cursor visibility";
+    // Between frames: autowrap on, the ASCII set selected.
+    if (!vt.autowrap) return ::testing::AssertionFailure() << "autowrap left off";
+    if (vt.line_set) return ::testing::AssertionFailure() << "line-drawing set left selected";
     return ::testing::AssertionSuccess();
 }
 
@@ -97,6 +126,9 @@ TEST_P(Rendering, TourScreensAppearExactly) {
     }
 }
 
+// Random runs of cells in every colour used, including the terminal's
+// bottom-right cell; now and then bytes written around the renderer leave
+// the terminal in another style and place, and the renderer forgets both.
 TEST_P(Rendering, RandomChangesAppearExactly) {
     const Variant& v = GetParam();
     std::mt19937 rng(12345);
@@ -115,6 +147,10 @@ TEST_P(Rendering, RandomChangesAppearExactly) {
             for (int c = col; c < col + run && c <= 80; ++c) m.at(row, c) = cell;
         }
         if (step % 50 == 0) m.cells.fill(Cell{});
+        if (step % 37 == 5) {
+            vt.apply("\x1b[0;31;44;1m\x1b[3;7H");
+            renderer_forget_state(r);
+        }
         m.row = static_cast<int>(rng() % 25) + 1;
         m.col = static_cast<int>(rng() % 81) + 1;
         m.cursor_visible = rng() % 2;
@@ -138,19 +174,83 @@ TEST(Renderer, UnchangedScreenSendsNothingAndOneCellFewBytes) {
     EXPECT_LE(render(r, changed).size(), 8u);
 }
 
-TEST(Renderer, PaletteColoursAsTheirAnsiNumbers) {
+TEST(Renderer, ColoursAsTheirAnsiNumbersOnTheDefaultBackground) {
     struct Case {
         std::uint8_t attr;
+        bool colour;
         const char* sgr;
     };
-    for (Case c : {Case{emphasis_attr, "\x1b[34;40m"}, Case{reverse_attr, "\x1b[30;47m"}, Case{0x14, "\x1b[31;44m"},
-                   Case{0x36, "\x1b[33;46m"}, Case{0x0B, "\x1b[96;40m"}}) {
-        Renderer r = make_renderer(variants[0]);
+    for (Case c : {Case{emphasis_attr, true, "\x1b[34m"}, Case{reverse_attr, true, "\x1b[30;47m"},
+                   Case{0x14, true, "\x1b[31;44m"}, Case{0x36, true, "\x1b[33;46m"}, Case{0x0B, true, "\x1b[96m"},
+                   Case{emphasis_attr, false, "\x1b[1m"}, Case{reverse_attr, false, "\x1b[7m"}}) {
+        Variant v = variants[0];
+        v.colour = c.colour;
+        Renderer r = make_renderer(v);
         ScreenModel m;
         m.at(5, 5) = Cell{'x', c.attr};
         std::string_view bytes = render(r, m);
         EXPECT_NE(bytes.find(c.sgr), std::string_view::npos) << int(c.attr);
     }
+}
+
+// A blank written in emphasis and one in normal text compare equal, so they
+// must look equal: both on the default background, also when the screen is
+// drawn again after a resize or a stop.
+TEST(Renderer, BackgroundZeroIsTheDefaultBackground) {
+    const Variant& v = variants[0];
+    Renderer r = make_renderer(v);
+    VtScreen vt;
+    ScreenModel before;
+    for (int c = 1; c <= 20; ++c) before.at(4, c) = Cell{'-', normal_attr};
+    vt.apply(render(r, before));
+    ScreenModel after;
+    const char* text = "the cause of it";
+    for (int c = 0; text[c]; ++c)
+        after.at(4, c + 1) = Cell{static_cast<std::uint8_t>(text[c]), c < 9 ? emphasis_attr : normal_attr};
+    for (int pass = 0; pass < 2; ++pass) {
+        vt.apply(render(r, after));
+        ASSERT_TRUE(matches(v, vt, after));
+        EXPECT_EQ(vt.at(4, 10).style.bg, vt_default);  // the blank after "cause", in emphasis
+        EXPECT_EQ(vt.at(4, 10).style.bg, vt.at(4, 13).style.bg);
+        renderer_invalidate(r);
+    }
+}
+
+TEST(Renderer, NoRepeatSequenceWithoutAConfirmedRepeat) {
+    for (const TerminalCaps& base : {TerminalCaps{}, [] {
+                                         TerminalCaps c;
+                                         c.utf8 = false;
+                                         return c;
+                                     }()}) {
+        for (const auto& tour : {remedies_tour(), recap_tour()}) {
+            Renderer r;
+            r.caps = base;
+            renderer_invalidate(r);
+            for (const ScreenModel& screen : tour) {
+                const std::string bytes(render(r, screen));
+                for (std::size_t i = bytes.find("\x1b["); i != std::string::npos; i = bytes.find("\x1b[", i + 1)) {
+                    std::size_t end = bytes.find_first_not_of("0123456789", i + 2);
+                    ASSERT_FALSE(end != std::string::npos && bytes[end] == 'b') << "repeat at byte " << i;
+                }
+            }
+        }
+    }
+}
+
+// An 8-bit terminal reads bytes 0x80 to 0x9F as control codes: a glyph the
+// locale would send as one of them is drawn as '?'.
+TEST(Renderer, EightBitLocaleSendsNoC1Controls) {
+    Renderer r;
+    r.caps.utf8 = false;
+    r.caps.legacy[0x82] = static_cast<char>(0xE9);  // é in Latin-1
+    r.caps.legacy[0x83] = static_cast<char>(0x85);  // a C1 control
+    renderer_invalidate(r);
+    ScreenModel m;
+    m.at(3, 3) = Cell{0x82, normal_attr};
+    m.at(3, 4) = Cell{0x83, normal_attr};
+    const std::string bytes(render(r, m));
+    EXPECT_NE(bytes.find("\xe9?"), std::string::npos);
+    for (char c : bytes) EXPECT_FALSE(static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F);
 }
 
 TEST(Renderer, FirstRenderClearsTheTerminal) {
@@ -160,8 +260,20 @@ TEST(Renderer, FirstRenderClearsTheTerminal) {
     EXPECT_NE(bytes.find("\x1b[2J"), std::string_view::npos);
 }
 
+// A page turn is drawn on a cleared screen, a keystroke as a diff.
+TEST(Renderer, ClearsOnlyForALargeChange) {
+    Renderer r = make_renderer(variants[2]);
+    std::vector<ScreenModel> tour = remedies_tour();
+    render(r, tour[2]);  // the menu
+    ScreenModel typed = tour[2];
+    typed.at(17, 16) = Cell{'x', normal_attr};
+    EXPECT_EQ(std::string(render(r, typed)).find("\x1b[2J"), std::string::npos);
+    ScreenModel blank;
+    EXPECT_NE(std::string(render(r, blank)).find("\x1b[2J"), std::string::npos);
+}
+
 TEST(Renderer, ResizeRepaintsAfterInvalidate) {
-    Variant small = variants[6];
+    Variant small = variants[7];
     Renderer r = make_renderer(small);
     std::vector<ScreenModel> tour = remedies_tour();
     VtScreen vt_small(small.rows, small.cols);

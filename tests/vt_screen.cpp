@@ -6,17 +6,22 @@
 
 namespace {
 
-int param(std::string_view params, int index, int fallback) {
-    int i = 0;
+// The parameters of a sequence; an empty one is 0 or the given default.
+std::vector<int> params_of(std::string_view params, int fallback) {
+    std::vector<int> out;
     std::size_t start = 0;
     for (;;) {
         std::size_t end = params.find(';', start);
         std::string_view p = params.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (i == index) return p.empty() ? fallback : std::atoi(std::string(p).c_str());
-        if (end == std::string_view::npos) return fallback;
+        out.push_back(p.empty() ? fallback : std::atoi(std::string(p).c_str()));
+        if (end == std::string_view::npos) return out;
         start = end + 1;
-        ++i;
     }
+}
+
+int param(std::string_view params, std::size_t index, int fallback) {
+    std::vector<int> all = params_of(params, fallback);
+    return index < all.size() ? all[index] : fallback;
 }
 
 char32_t line_drawing(char c) {
@@ -36,28 +41,86 @@ char32_t line_drawing(char c) {
     }
 }
 
+// ANSI colour numbers back to the PC palette.
+constexpr int pc_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
 }  // namespace
 
 void VtScreen::put(char32_t ch) {
+    if (pending_wrap && autowrap) {
+        col = 1;
+        if (row == rows) {
+            errors.push_back("autowrap on the last row scrolls");
+            return;
+        }
+        ++row;
+    }
+    pending_wrap = false;
     if (row < 1 || row > rows || col < 1 || col > cols) {
         errors.push_back("write outside the screen at " + std::to_string(row) + "," + std::to_string(col));
         return;
     }
-    at(row, col) = VtCell{ch, attr};
+    const bool bottom_right = row == rows && col == cols;
+    if (bottom_right && autowrap) errors.push_back("write into the bottom-right cell with autowrap on");
+    if (!bottom_right && !autowrap) errors.push_back("autowrap off for a write other than the bottom-right cell");
+    at(row, col) = VtCell{ch, style};
     last = ch;
-    if (col < cols) ++col;  // autowrap is off: the cursor stays in the last column
+    if (col < cols) {
+        ++col;
+    } else {
+        pending_wrap = autowrap;  // without autowrap the cursor stays in the last column
+    }
+}
+
+void VtScreen::erase(int from_row, int from_col, int to_row, int to_col) {
+    if (style.bg != vt_default || style.reverse) errors.push_back("erase in a background colour or reverse video");
+    VtCell blank{U' ', VtStyle{}};
+    blank.style.bg = style.bg;
+    blank.style.reverse = style.reverse;
+    for (int r = from_row; r <= to_row; ++r)
+        for (int c = (r == from_row ? from_col : 1); c <= (r == to_row ? to_col : cols); ++c) at(r, c) = blank;
+}
+
+void VtScreen::sgr(std::string_view params) {
+    for (int p : params_of(params, 0)) {
+        if (p == 0) {
+            style = VtStyle{};
+        } else if (p == 1 || p == 22) {
+            style.bold = p == 1;
+        } else if (p == 4 || p == 24) {
+            style.underline = p == 4;
+        } else if (p == 7 || p == 27) {
+            style.reverse = p == 7;
+        } else if (p >= 30 && p <= 37) {
+            style.fg = pc_colour[p - 30];
+        } else if (p >= 90 && p <= 97) {
+            style.fg = pc_colour[p - 90] + 8;
+        } else if (p == 39) {
+            style.fg = vt_default;
+        } else if (p >= 40 && p <= 47) {
+            style.bg = pc_colour[p - 40];
+        } else if (p == 49) {
+            style.bg = vt_default;
+        } else {
+            errors.push_back("unexpected rendition " + std::to_string(p));
+        }
+    }
 }
 
 void VtScreen::csi(std::string_view params, char f) {
     auto clamp_cursor = [this] {
         row = std::clamp(row, 1, rows);
         col = std::clamp(col, 1, cols);
+        pending_wrap = false;
     };
     if (params == "?25" && (f == 'h' || f == 'l')) {
         cursor_shown = f == 'h';
         return;
     }
-    if (params == "?7" && (f == 'h' || f == 'l')) return;
+    if (params == "?7" && (f == 'h' || f == 'l')) {
+        autowrap = f == 'h';
+        return;
+    }
     switch (f) {
         case 'H':
             row = param(params, 0, 1);
@@ -71,29 +134,18 @@ void VtScreen::csi(std::string_view params, char f) {
         case 'G': col = param(params, 0, 1); clamp_cursor(); return;
         case 'J':
             if (param(params, 0, 0) != 2) break;
-            std::fill(cells.begin(), cells.end(), VtCell{U' ', (attr & 0x70) | 0x07});
+            erase(1, 1, rows, cols);
             return;
         case 'K':
-            for (int c = col; c <= cols; ++c) at(row, c) = VtCell{U' ', (attr & 0x70) | 0x07};
+            if (param(params, 0, 0) != 0) break;
+            erase(row, col, row, cols);
             return;
         case 'b':
             for (int n = param(params, 0, 1); n > 0; --n) put(last);
             return;
-        case 'm': {
-            if (params.empty() || params == "0") {
-                attr = 0x07;
-                return;
-            }
-            int fg = param(params, 0, -1);
-            int bg = param(params, 1, -1);
-            if (((fg >= 30 && fg <= 37) || (fg >= 90 && fg <= 97)) && bg >= 40 && bg <= 47) {
-                // ANSI colour numbers back to the PC palette.
-                constexpr int pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-                attr = pc[bg - 40] * 16 + (fg >= 90 ? pc[fg - 90] + 8 : pc[fg - 30]);
-                return;
-            }
-            break;
-        }
+        case 'm':
+            sgr(params);
+            return;
         default: break;
     }
     errors.push_back("unexpected sequence ESC [" + std::string(params) + f);
@@ -126,14 +178,15 @@ void VtScreen::apply(std::string_view bytes) {
             i = j + 1;
             continue;
         }
-        if (c == '\r') { col = 1; ++i; continue; }
+        if (c == '\r') { col = 1; pending_wrap = false; ++i; continue; }
         if (c == '\n') {
             if (row == rows) errors.push_back("line feed on the last row scrolls");
             row = std::min(row + 1, rows);
+            pending_wrap = false;
             ++i;
             continue;
         }
-        if (c == '\b') { col = std::max(col - 1, 1); ++i; continue; }
+        if (c == '\b') { col = std::max(col - 1, 1); pending_wrap = false; ++i; continue; }
         if (c == '\a') { ++i; continue; }
         if (c < 0x20 || c == 0x7F) {
             errors.push_back("control byte " + std::to_string(c));

@@ -1,16 +1,30 @@
 // A small terminal emulator for tests: applies the bytes the renderer sends
 // to a grid, so a render can be checked against the model it came from.
 // It knows exactly the sequences the renderer may emit and flags anything
-// else, and any write outside the grid.
+// else, any write outside the grid, a scroll, a write into the bottom-right
+// cell with autowrap on, and an erase in anything but the default background.
+// Colours stay as the terminal has them: its default apart from the palette.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+inline constexpr int vt_default = -1;
+
+struct VtStyle {
+    int fg = vt_default;  // PC colour 0-15 (from ANSI 30-37, 90-97), or the default
+    int bg = vt_default;  // PC colour 0-7 (from ANSI 40-47), or the default
+    bool bold = false;
+    bool underline = false;
+    bool reverse = false;
+
+    friend bool operator==(const VtStyle&, const VtStyle&) = default;
+};
+
 struct VtCell {
     char32_t ch = U' ';
-    int attr = 0x07;  // PC attribute; default colours count as 7 on 0
+    VtStyle style;
 };
 
 struct VtScreen {
@@ -19,9 +33,11 @@ struct VtScreen {
     std::vector<VtCell> cells;
     int row = 1;
     int col = 1;
-    int attr = 0x07;
+    VtStyle style;
     bool cursor_shown = true;
     bool line_set = false;
+    bool autowrap = true;
+    bool pending_wrap = false;  // the last column was written: the next character wraps
     char32_t last = U' ';
     std::vector<std::string> errors;  // unexpected sequences or bytes
 
@@ -31,6 +47,8 @@ struct VtScreen {
 
 private:
     void put(char32_t ch);
+    void erase(int from_row, int from_col, int to_row, int to_col);
+    void sgr(std::string_view params);
     void csi(std::string_view params, char final_byte);
     std::string pending_;  // an incomplete UTF-8 character or sequence
 };

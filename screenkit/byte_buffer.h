@@ -1,0 +1,51 @@
+// A fixed buffer of bytes, so that building terminal output never allocates.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+// What does not fit is dropped; the owners size their buffers so that this
+// cannot happen for an 80x25 screen.
+template <std::size_t N>
+struct ByteBuffer {
+    std::array<char, N> data{};
+    std::size_t len = 0;
+
+    void add(std::string_view s) {
+        std::size_t n = s.size() < N - len ? s.size() : N - len;
+        for (std::size_t i = 0; i < n; ++i) data[len + i] = s[i];
+        len += n;
+    }
+    // Up to four bytes, copied as a block while there is room for it.
+    void add_short(const char* bytes, std::size_t n) {
+        if (N - len >= 4) {
+            std::memcpy(&data[len], bytes, 4);
+            len += n;
+        } else {
+            add(std::string_view(bytes, n));
+        }
+    }
+    void add(char c) {
+        if (len < N) data[len++] = c;
+    }
+    void add_number(int n) {
+        char digits[12];
+        int k = 0;
+        do {
+            digits[k++] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        } while (n > 0);
+        while (k > 0) add(digits[--k]);
+    }
+    std::string_view view() const { return {data.data(), len}; }
+};
+
+// Length of ESC [ n X, where a count of 1 is left out.
+constexpr int csi_length(int n) { return n == 1 ? 3 : n >= 100 ? 6 : n >= 10 ? 5 : 4; }
+
+// Room for any frame of an 80x25 screen: every cell with its own colours
+// and glyph takes well under half of it.
+inline constexpr std::size_t render_buffer_bytes = 65536;
+using OutBuffer = ByteBuffer<render_buffer_bytes>;

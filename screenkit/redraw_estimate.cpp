@@ -1,0 +1,59 @@
+// The clear-or-diff estimate.
+#include "redraw_estimate.h"
+
+#include <algorithm>
+
+#include "cell_appearance.h"
+#include "glyph_encoding.h"
+
+namespace {
+
+// A redraw is weighed only when at least a row's worth of cells changes:
+// typing and other small changes stay a diff.
+constexpr int large_diff_cells = screen_cols;
+
+// Estimated bytes of the sequences around the cells.
+constexpr int clear_bytes = 4;         // ESC [ 2 J
+constexpr int row_move_bytes = 6;      // to the first cell drawn in a row: ESC [ r ; c H
+constexpr int repeat_start_bytes = 4;  // ESC [ n b
+
+// One row on a cleared screen: each piece of content after a move, or for
+// short gaps after re-sent blanks; a cell that repeats the one before it
+// costs nothing more where the terminal repeats (the sequence is counted
+// where the run begins).
+int row_bytes(const TerminalCaps& caps, const Cell* line, int cols) {
+    int bytes = 0;
+    int gap = row_move_bytes;  // blanks since the last content
+    bool prev_repeated = false;
+    for (int col = 0; col < cols; ++col) {
+        const Cell m = line[col];
+        if (looks_erased(m)) {
+            ++gap;
+            prev_repeated = false;
+            continue;
+        }
+        const int len = glyph_length(caps, m.glyph);
+        const bool repeated = col > 0 && m == line[col - 1] && (len == 1 ? caps.rep : caps.rep_utf8);
+        bytes += std::min(gap, row_move_bytes) + (repeated ? (prev_repeated ? 0 : repeat_start_bytes) : len);
+        gap = 0;
+        prev_repeated = repeated;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+int redraw_bytes(const TerminalCaps& caps, const ScreenModel& model, int limit) {
+    const int rows = std::min(screen_rows, caps.rows);
+    const int cols = std::min(screen_cols, caps.cols);
+    int bytes = clear_bytes;
+    for (int row = 0; row < rows && bytes < limit; ++row)
+        bytes += row_bytes(caps, &model.cells[static_cast<std::size_t>(row * screen_cols)], cols);
+    return bytes;
+}
+
+bool prefer_redraw(const TerminalCaps& caps, const ScreenModel& model, int changed_cells, std::size_t diff_bytes) {
+    if (changed_cells < large_diff_cells) return false;
+    const int diff = static_cast<int>(diff_bytes);
+    return redraw_bytes(caps, model, diff) < diff;
+}
