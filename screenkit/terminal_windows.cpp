@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "caps_decision.h"
 #include "cp437.h"
 #include "key_decoder.h"
 #include "key_event_bytes.h"
@@ -495,16 +496,16 @@ void Terminal::start(const char* program_name) {
         }
     }
 
-    state.decoder.utf8 = true;
-    caps.utf8 = true;
-    // A line feed may return to column 1 (consoles differ, and some accept
-    // DISABLE_NEWLINE_AUTO_RETURN without honouring it): moves down use CSI B.
-    caps.lf_moves_down = false;
-    const char* no_colour = std::getenv("NO_COLOR");
-    caps.colour = no_colour == nullptr || no_colour[0] == '\0';
-    // The repeat sequence is never sent: the console has not proved it.
-    caps.rep = false;
-    caps.rep_utf8 = false;
+    // The same decisions as on POSIX, from what is known here: output is
+    // UTF-8; a line feed may return to column 1 (consoles differ, and some
+    // accept DISABLE_NEWLINE_AUTO_RETURN without honouring it), so moves
+    // down use CSI B; the repeat sequence is never probed, so never sent.
+    TerminalFacts facts;
+    facts.utf8_locale = true;
+    facts.no_color = std::getenv("NO_COLOR");
+    facts.tty_adds_cr = true;
+    caps = decide_caps(facts);
+    state.decoder.utf8 = caps.utf8;
     update_size();
     renderer_invalidate(state.renderer);
 }
