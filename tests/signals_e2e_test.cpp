@@ -129,21 +129,19 @@ TEST(SignalsE2E, SignalsIgnoredAtStartStayIgnored) {
     }
 }
 
-// The programs are built as this test is.
+// The programs are built as this test is. Under the address sanitizer its
+// run-time needs descriptors of its own, so a process this short of them
+// cannot run at all and the case is left out of such a build.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
+#define GUIDE_TEST_SANITIZED 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool sanitized = true;
-#else
-constexpr bool sanitized = false;
+#define GUIDE_TEST_SANITIZED 1
 #endif
-#else
-constexpr bool sanitized = false;
 #endif
 
+#ifndef GUIDE_TEST_SANITIZED
 TEST(SignalsE2E, WithoutRoomForAWakeUpPipeKeysAndSignalsStillWork) {
-    if (sanitized) GTEST_SKIP() << "the sanitizers' run-time needs descriptors of its own";
     // Six descriptors, two of them taken: the three standard ones and the
     // reopened screen leave none for a pipe.
     TempDir dir;
@@ -159,5 +157,6 @@ TEST(SignalsE2E, WithoutRoomForAWakeUpPipeKeysAndSignalsStillWork) {
     EXPECT_EQ(e2e::read_file(dir.file("rc")), "143\n");
     EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after")));
 }
+#endif
 
 }  // namespace
