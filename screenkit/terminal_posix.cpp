@@ -239,25 +239,31 @@ constexpr int end_signals[] = {
 #endif
 };
 
-bool ignored_at_start(int sig) {
-    struct sigaction old {};
-    return sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
-}
-
-void install(int sig, void (*handler)(int), int flags) {
+void install(int sig, void (*handler)(int), int flags, struct sigaction* old = nullptr) {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = flags;  // no SA_RESTART: a blocked write returns to look at the flags
-    sigaction(sig, &sa, nullptr);
+    sigaction(sig, &sa, old);
 }
 
-// Signals the parent chose to ignore stay ignored.
-void install_unless_ignored(int sig, void (*handler)(int), int flags) {
-    if (!ignored_at_start(sig)) install(sig, handler, flags);
+// Signals the parent chose to ignore stay ignored. One call installs the
+// handler and reports what was there; an ignored signal gets SIG_IGN back.
+// Callers block signals meanwhile, so none is handled in between (and one
+// left pending is discarded by SIG_IGN). True when the handler stays.
+bool install_unless_ignored(int sig, void (*handler)(int), int flags) {
+    struct sigaction old {};
+    install(sig, handler, flags, &old);
+    if (old.sa_handler != SIG_IGN) return true;
+    sigaction(sig, &old, nullptr);
+    return false;
 }
 
 void install_handlers() {
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_SETMASK, &all, &before);
     for (int sig : fault_signals) install_unless_ignored(sig, on_fault_signal, SA_RESETHAND | SA_NODEFER);
     for (int sig : end_signals) install_unless_ignored(sig, on_end_signal, 0);
 #if defined(SIGRTMIN) && defined(SIGRTMAX)
@@ -265,12 +271,12 @@ void install_handlers() {
 #endif
     // A stop from the terminal's keys (or kill) restores it first; Ctrl-Z
     // read as a key stops the program only from a terminal's keyboard.
-    const bool stops = !ignored_at_start(SIGTSTP);
+    const bool stops = install_unless_ignored(SIGTSTP, on_stop_signal, 0);
     state.job_control = state.job_control && stops;
-    if (stops) install(SIGTSTP, on_stop_signal, 0);
     // Doing nothing is their default: they are watched to repaint.
     install(SIGCONT, on_cont_signal, 0);
     install(SIGWINCH, on_winch_signal, 0);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 // Whether the program's process group owns the terminal, asked without
@@ -630,11 +636,16 @@ int open_screen() {
 
 void open_wake_pipe() {
     int fds[2];
+#ifdef __linux__
+    // Both flags in the one call, where the system has it.
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return;  // waits then look at the flags every no_pipe_check_ms
+#else
     if (pipe(fds) != 0) return;  // waits then look at the flags every no_pipe_check_ms
     for (int fd : fds) {
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
         fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
+#endif
     state.wake_read_fd = fds[0];
     state.wake_fd = fds[1];
 }
