@@ -187,12 +187,12 @@ constexpr PageLine page_9_lines[] = {
     blank_line(),
     text_line("7.  For women: was it close to the start of a period?"),
     blank_line(),
-    text_line("8.  Did you eat other things at the same time, such as nuts,"),
+    text_line("8.  Did you have anything else to eat or drink at that time?"),
 };
 
 // End of question 8; question 9; the table is introduced.
 constexpr PageLine page_10_lines[] = {
-    text_line("    cheese or a glass of red wine?"),
+    text_line("    Nuts, cheese and red wine are often taken with chocolate."),
     blank_line(),
     text_line("9.  Had you taken any medicine that might cause headaches?"),
     blank_line(),
