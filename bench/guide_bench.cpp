@@ -230,14 +230,32 @@ std::vector<double> time_keys(PtyProgram& p, const KeyCycle& cycle, int want, bo
     return samples;
 }
 
-struct KeyFigures {
-    double ratio = 0;  // median over runs
+// Ours against cat over several runs: the median of the per-run ratios,
+// their spread, and the median times.
+struct RatioFigures {
+    double ratio = 0;
     double ratio_min = 0;
     double ratio_max = 0;
-    double median_ms = 0;
+    double ours_ms = 0;
     double cat_ms = 0;
-    bool in_step = true;
+    bool in_step = true;  // key timings: every key brought the bytes learnt for it
 };
+
+RatioFigures summarise(const std::vector<double>& ratios, const std::vector<double>& ours,
+                       const std::vector<double>& cat) {
+    RatioFigures f;
+    f.ratio = median(ratios);
+    f.ratio_min = *std::min_element(ratios.begin(), ratios.end());
+    f.ratio_max = *std::max_element(ratios.begin(), ratios.end());
+    f.ours_ms = median(ours);
+    f.cat_ms = median(cat);
+    return f;
+}
+
+void print_ratio_figures(const char* name, const RatioFigures& f) {
+    std::printf("%-44s %10.3f %10.3f %10.3f %8.2f-%.2f%s\n", name, f.ours_ms, f.cat_ms, f.ratio, f.ratio_min,
+                f.ratio_max, f.in_step ? "" : "  (byte counts drifted)");
+}
 
 // Starts remedies and brings it to the menu's prompt.
 void to_menu(PtyProgram& p) {
@@ -250,7 +268,7 @@ void to_menu(PtyProgram& p) {
     p.keep = false;
 }
 
-KeyFigures key_figures(const std::string& keys, std::size_t first_timed) {
+RatioFigures key_figures(const std::string& keys, std::size_t first_timed) {
     PtyProgram prog;
     to_menu(prog);
     PtyProgram cat;
@@ -261,28 +279,20 @@ KeyFigures key_figures(const std::string& keys, std::size_t first_timed) {
     bytes_per_key(prog, keys);  // the first pass may differ: the screens before it did
     cycle.bytes = bytes_per_key(prog, keys);
     const KeyCycle echo{"x", {1}, 0};
-    KeyFigures f;
+    bool in_step = true;
     std::vector<double> ratios, ours_all, cat_all;
     for (int run = 0; run < timing_runs; ++run) {
-        const double ours = median(time_keys(prog, cycle, samples_per_run, f.in_step));
-        const double theirs = median(time_keys(cat, echo, samples_per_run, f.in_step));
+        const double ours = median(time_keys(prog, cycle, samples_per_run, in_step));
+        const double theirs = median(time_keys(cat, echo, samples_per_run, in_step));
         ratios.push_back(ours / theirs);
         ours_all.push_back(ours);
         cat_all.push_back(theirs);
     }
     pty_finish(prog);
     pty_finish(cat);
-    f.ratio = median(ratios);
-    f.ratio_min = *std::min_element(ratios.begin(), ratios.end());
-    f.ratio_max = *std::max_element(ratios.begin(), ratios.end());
-    f.median_ms = median(ours_all);
-    f.cat_ms = median(cat_all);
+    RatioFigures f = summarise(ratios, ours_all, cat_all);
+    f.in_step = in_step;
     return f;
-}
-
-void print_key_figures(const char* name, const KeyFigures& f) {
-    std::printf("%-44s %10.3f %10.3f %10.3f %8.2f-%.2f%s\n", name, f.median_ms, f.cat_ms, f.ratio, f.ratio_min,
-                f.ratio_max, f.in_step ? "" : "  (byte counts drifted)");
 }
 
 // The CPU time of a page turn inside the program, without the pty: the
@@ -357,10 +367,6 @@ std::string first_screen_bytes() {
     return p.seen.substr(0, end);
 }
 
-struct StartupFigures {
-    double ratio = 0, ratio_min = 0, ratio_max = 0, ours_ms = 0, cat_ms = 0;
-};
-
 double time_start(const std::vector<std::string>& argv, bool raw_first, std::size_t bytes) {
     const auto t0 = Clock::now();
     PtyProgram p;
@@ -372,7 +378,7 @@ double time_start(const std::vector<std::string>& argv, bool raw_first, std::siz
     return ms;
 }
 
-StartupFigures startup_figures() {
+RatioFigures startup_figures() {
     const std::string screen = first_screen_bytes();
     char path[] = "/tmp/guide-bench-XXXXXX";
     const int fd = mkstemp(path);
@@ -390,13 +396,7 @@ StartupFigures startup_figures() {
         cat_all.push_back(median(cat));
     }
     unlink(path);
-    StartupFigures f;
-    f.ratio = median(ratios);
-    f.ratio_min = *std::min_element(ratios.begin(), ratios.end());
-    f.ratio_max = *std::max_element(ratios.begin(), ratios.end());
-    f.ours_ms = median(ours_all);
-    f.cat_ms = median(cat_all);
-    return f;
+    return summarise(ratios, ours_all, cat_all);
 }
 
 // ---- allocations and fuzzing -------------------------------------------------------
@@ -448,19 +448,19 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
     const bool fuzz = !(argc > 1 && std::strcmp(argv[1], "--no-fuzz") == 0);
 
-    const StartupFigures start = startup_figures();
+    const RatioFigures start = startup_figures();
     std::printf("%-44s %10s %10s %10s %12s\n", "start-up to the title screen (ms)", "remedies", "cat", "ratio",
                 "runs");
-    std::printf("%-44s %10.3f %10.3f %10.3f %8.2f-%.2f\n\n", "median of run medians", start.ours_ms, start.cat_ms,
-                start.ratio, start.ratio_min, start.ratio_max);
+    print_ratio_figures("median of run medians", start);
+    std::printf("\n");
     add_ratio_row("start-up to the complete title screen, vs cat of the same bytes", start.ratio, 1.0);
 
     std::printf("%-44s %10s %10s %10s %12s\n", "key to complete screen (ms)", "remedies", "cat", "ratio", "runs");
     const std::size_t pages = treatment_sections[3].pages.size();
-    const KeyFigures turn = key_figures("4\r" + std::string(pages, ' '), 1);
-    print_key_figures("page turns, STANDARD MEDICAL and back", turn);
-    const KeyFigures typing = key_figures("x\x7f", 0);
-    print_key_figures("typing at the menu", typing);
+    const RatioFigures turn = key_figures("4\r" + std::string(pages, ' '), 1);
+    print_ratio_figures("page turns, STANDARD MEDICAL and back", turn);
+    const RatioFigures typing = key_figures("x\x7f", 0);
+    print_ratio_figures("typing at the menu", typing);
     const PageTurnCpu cpu = page_turn_cpu();
     std::printf("%-44s %10.2f us, of which the renderer %.2f us\n\n", "a page turn's CPU time in process", cpu.whole_us,
                 cpu.render_us);
