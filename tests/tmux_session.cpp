@@ -211,13 +211,18 @@ TermScreen TmuxSession::screen() {
     return s;
 }
 
-bool TmuxSession::wait_for(const std::function<bool(const TermScreen&)>& pred, double timeout_s) {
+bool wait_for_screen(const std::function<TermScreen()>& take, const std::function<bool(const TermScreen&)>& pred,
+                     double timeout_s) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
     for (;;) {
-        if (pred(screen())) return true;
+        if (pred(take())) return true;
         if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(screen_poll_ms));
     }
+}
+
+bool TmuxSession::wait_for(const std::function<bool(const TermScreen&)>& pred, double timeout_s) {
+    return wait_for_screen([this] { return screen(); }, pred, timeout_s);
 }
 
 bool TmuxSession::wait_for_text(const std::string& text, double timeout_s) {

@@ -30,6 +30,12 @@ struct TermScreen {
     std::string dump() const;              // every row, numbered, for failure messages
 };
 
+// Takes the screen every screen_poll_ms until `pred` holds or `timeout_s`
+// passes; the one waiting loop of every host.
+inline constexpr int screen_poll_ms = 20;
+bool wait_for_screen(const std::function<TermScreen()>& take, const std::function<bool(const TermScreen&)>& pred,
+                     double timeout_s);
+
 class TmuxSession {
 public:
     // Starts `command` (run by sh) in a detached session of the given size,

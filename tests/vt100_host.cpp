@@ -10,7 +10,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -190,12 +189,7 @@ TermScreen Vt100Host::screen() {
 }
 
 bool Vt100Host::wait_for(const std::function<bool(const TermScreen&)>& pred, double timeout_s) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeout_s);
-    for (;;) {
-        if (pred(screen())) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(poll_ms));
-    }
+    return wait_for_screen([this] { return screen(); }, pred, timeout_s);
 }
 
 int Vt100Host::repeats_ignored() {
