@@ -18,6 +18,8 @@ inline constexpr int max_entry_length = 255;
 inline constexpr std::uint8_t normal_attr = 0x07;
 inline constexpr std::uint8_t reverse_attr = 0x70;
 inline constexpr std::uint8_t emphasis_attr = 0x01;
+// The background's bits of an attribute.
+inline constexpr std::uint8_t background_mask = 0x70;
 
 struct Cell {
     std::uint8_t glyph = ' ';  // code page 437
@@ -25,6 +27,12 @@ struct Cell {
 
     friend constexpr bool operator==(const Cell&, const Cell&) = default;
 };
+
+// A cell with no glyph to show: a space or NUL.
+constexpr bool is_blank(const Cell& c) { return c.glyph == ' ' || c.glyph == 0; }
+// A blank as an erase leaves it: the default background and no reverse
+// video, which with colour or without is background 0.
+constexpr bool looks_erased(const Cell& c) { return is_blank(c) && (c.attr & background_mask) == 0; }
 
 struct ScreenModel {
     std::array<Cell, screen_rows * screen_cols> cells{};

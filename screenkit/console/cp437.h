@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "utf8.h"
+
 // Unicode code point of every code page 437 glyph. Byte 0 shows as a space.
 inline constexpr std::array<char32_t, 256> cp437_unicode = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
@@ -56,8 +58,6 @@ constexpr int unicode_to_cp437(char32_t c) {
 // glyph (double lines as their single counterparts), or 0 for other glyphs.
 char vt100_line_char(std::uint8_t glyph);
 
-// UTF-8 encoding of a code point into out (at least 4 bytes); returns the length.
-std::size_t encode_utf8(char32_t c, char* out);
 
 // A code page 437 string built at compile time from UTF-8 source text, so
 // that line art can be written with its real glyphs.
@@ -73,22 +73,10 @@ consteval Cp437Text<N> cp437(const char (&utf8)[N]) {
     Cp437Text<N> out;
     std::size_t i = 0;
     while (i + 1 < N) {  // the last byte is the terminating NUL
-        auto b = static_cast<unsigned char>(utf8[i]);
-        char32_t c = 0;
-        std::size_t len = 1;
-        if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            c = b & 0x1F;
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            c = b & 0x0F;
-            len = 3;
-        } else {
-            throw "unsupported UTF-8 sequence";
-        }
-        for (std::size_t k = 1; k < len; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        const Utf8Decoded d = decode_utf8(utf8 + i, N - 1 - i);
+        if (d.status != Utf8Status::Complete) throw "bad UTF-8 sequence";
+        const char32_t c = d.code_point;
+        const std::size_t len = d.length;
         int code = unicode_to_cp437(c);
         if (code < 0) throw "character outside code page 437";
         out.data[out.size++] = static_cast<char>(code);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "decimal.h"
+
 // What does not fit is dropped; the owners size their buffers so that this
 // cannot happen for an 80x25 screen.
 template <std::size_t N>
@@ -31,13 +33,8 @@ struct ByteBuffer {
         if (len < N) data[len++] = c;
     }
     void add_number(int n) {
-        char digits[12];
-        int k = 0;
-        do {
-            digits[k++] = static_cast<char>('0' + n % 10);
-            n /= 10;
-        } while (n > 0);
-        while (k > 0) add(digits[--k]);
+        char digits[decimal_max_digits];
+        add(std::string_view(digits, format_decimal(n, digits)));
     }
     std::string_view view() const { return {data.data(), len}; }
 };

@@ -6,8 +6,6 @@
 #include "terminal_caps.h"
 #include "text_style.h"
 
-inline bool is_blank(const Cell& c) { return c.glyph == ' ' || c.glyph == 0; }
-
 // Same glyph in the same style; blanks only by their background.
 inline bool looks_same(const TerminalCaps& caps, const Cell& shown, const Cell& wanted) {
     if (shown == wanted) return true;
@@ -16,7 +14,3 @@ inline bool looks_same(const TerminalCaps& caps, const Cell& shown, const Cell& 
     if (blank) return same_background(style_for(caps, shown.attr), style_for(caps, wanted.attr));
     return shown.glyph == wanted.glyph && style_for(caps, shown.attr) == style_for(caps, wanted.attr);
 }
-
-// A blank as an erase leaves it: the default background and no reverse
-// video, which with colour or without is background 0.
-inline bool looks_erased(const Cell& c) { return is_blank(c) && (c.attr & 0x70) == 0; }

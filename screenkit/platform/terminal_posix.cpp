@@ -23,6 +23,7 @@
 #include <cwchar>
 #include <string_view>
 
+#include "decimal.h"
 #include "cp437.h"
 #include "key_decoder.h"
 #include "renderer.h"
@@ -132,17 +133,6 @@ WriteEnd write_screen(const char* data, std::size_t len, int budget_ms, bool wat
     return WriteEnd::Done;
 }
 
-std::size_t add_number(char* out, int n) {
-    char digits[12];
-    std::size_t k = 0;
-    do {
-        digits[k++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    for (std::size_t i = 0; i < k; ++i) out[i] = digits[k - 1 - i];
-    return k;
-}
-
 void set_mode(const struct termios& mode) {
     while (tcsetattr(state.mode_fd, TCSANOW, &mode) != 0 && errno == EINTR) {
     }
@@ -161,7 +151,7 @@ void farewell(bool fresh_row) {
         bytes[n++] = '\x1b';
         bytes[n++] = '[';
         if (row > 0) {
-            n += add_number(bytes + n, row);
+            n += format_decimal(row, bytes + n);
             std::memcpy(bytes + n, ";1H\r\n", 5);
             n += 5;
         } else {
@@ -344,7 +334,7 @@ int last_drawn_row(const ScreenModel& screen) {
     for (int row = rows; row >= 1; --row)
         for (int col = 1; col <= cols; ++col) {
             const Cell& cell = screen.at(row, col);
-            if ((cell.glyph != ' ' && cell.glyph != 0) || (cell.attr & 0x70) != 0) return row;
+            if (!looks_erased(cell)) return row;
         }
     return 0;
 }

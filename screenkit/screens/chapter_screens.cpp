@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cp437.h"
+#include "decimal.h"
 #include "prompts.h"
 
 namespace {
@@ -105,11 +106,10 @@ void draw_page_header(Console& con, int number) {
     clear_screen(con);
     draw_rule(con, 1);
     locate(con, 1, 33);
-    char label[16];
+    char label[sizeof " PAGE " + decimal_max_digits];
     std::size_t len = 0;
     for (char c : std::string_view(" PAGE ")) label[len++] = c;
-    if (number >= 10) label[len++] = static_cast<char>('0' + number / 10 % 10);
-    label[len++] = static_cast<char>('0' + number % 10);
+    len += format_decimal(number, label + len);
     label[len++] = ' ';
     put_line(con, std::string_view(label, len));
 }
