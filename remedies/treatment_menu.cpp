@@ -6,7 +6,8 @@
 #include "prompts.h"
 #include "section_pages.h"
 
-const std::array<TreatmentSection, 5> treatment_sections = {{
+// Initialised at compile time, before any other file's code can read it.
+constinit const std::array<TreatmentSection, 5> treatment_sections = {{
     {"1", " (1)  HYPNOSIS", hypnosis_pages},
     {"2", " (2)  INDIRECT HYPNOTIC", indirect_hypnotic_pages},
     {"3", " (3)  KAI-MEN ", kai_men_pages},

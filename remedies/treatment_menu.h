@@ -11,10 +11,12 @@
 struct TreatmentSection {
     std::string_view code;       // what the user types to open the section
     std::string_view item_line;  // the line that offers it on the menu
-    std::span<const Page> pages;
+    // The section's page list, by reference: the lists are defined in other
+    // files, and a reference to them keeps the table a constant.
+    const std::span<const Page>& pages;
 };
 
-extern const std::array<TreatmentSection, 5> treatment_sections;
+extern constinit const std::array<TreatmentSection, 5> treatment_sections;
 
 inline constexpr std::string_view menu_prompt = "Number ?     >>";
 
