@@ -102,7 +102,7 @@ constexpr PageLine page_5_lines[] = {
     tabbed_line(10, "VALIUM (diazepam)"),
     blank_line(),
     text_line("They cause drowsiness and slow reactions, so never drive or drink"),
-    text_line("alcohol with them. Used beyond 2 to 4 weeks, they cause dependence."),
+    text_line("alcohol with them. Over 2 to 4 weeks' use can lead to dependence."),
     blank_line(),
     text_line("3. IMIPRAMINE is an older tricyclic antidepressant with little trial"),
     text_line("evidence in migraine; its close relative amitriptyline has more."),
@@ -110,7 +110,7 @@ constexpr PageLine page_5_lines[] = {
 
 // End of entry 3, whose idiom closes with the quoted "T"; entries 4 and 5.
 constexpr PageLine page_6_lines[] = {
-    text_line("An overdose can be fatal. Care is needed with heart-rhythm disease,"),
+    text_line("Either can be fatal in overdose; take care with heart-rhythm disease,"),
     text_line("glaucoma, prostate trouble, epilepsy and blood-pressure drugs; follow"),
     text_line("the instructions to a \"T\"."),
     blank_line(),
@@ -142,10 +142,10 @@ constexpr PageLine page_7_lines[] = {
     text_line("7. ACETAMINOPHEN is gentle on the stomach. Keep to the label dose:"),
     text_line("overdose harms the liver; many cold and combination pills have it."),
     blank_line(),
-    text_line("So do triptans, ergotamine or combination pills on 10 or more days."),
-    text_line("Drugs seldom cure migraine alone; the habits on page 3 help too. Get"),
-    text_line("help at once for a sudden, very severe headache, or one with fever,"),
-    text_line("a stiff neck, weakness or confusion, or after a head injury."),
+    text_line("Triptans, ergotamine or combination pills on 10 or more days a month"),
+    text_line("do the same. Drugs seldom cure migraine alone; page 3's habits help."),
+    text_line("Get help at once for a sudden, very severe headache, or one with"),
+    text_line("fever, a stiff neck, weakness or confusion, or after a head injury."),
 };
 
 // Foods and migraine; question 1.

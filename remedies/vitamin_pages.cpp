@@ -64,7 +64,7 @@ constexpr PageLine page_3_lines[] = {
     text_line("stomach upset and liver damage."),
     blank_line(),
     text_line("Pantothenic acid (vitamin B5) is found in almost all foods, and a"),
-    text_line("real shortage of it is very rare, whatever its promoters say."),
+    text_line("real shortage is very rare, despite what its promoters suggest."),
 };
 
 // End of pantothenic acid; regular meals; judging vitamin needs, with the
@@ -81,9 +81,9 @@ constexpr PageLine page_4_lines[] = {
     text_line("a restricted diet or with heavy drinking; a doctor can judge this."),
     text_line("Among vitamins and minerals, riboflavin (vitamin B2) and magnesium"),
     text_line("have the best evidence for preventing migraine, yet even they help"),
-    text_line("only some people. Before taking any supplement, ask a doctor or"),
-    text_line("pharmacist: high doses of vitamins A, D and B6 and of niacin can do"),
-    text_line("harm, and some supplements interfere with medicines."),
+    text_line("only some people. Ask a doctor or pharmacist before any supplement:"),
+    text_line("high doses of vitamins A, D and B6 and of niacin do harm, magnesium"),
+    text_line("needs care in kidney disease, and some interfere with medicines."),
 };
 
 constexpr Page pages[] = {
