@@ -153,7 +153,7 @@ constexpr PageLine page_8_lines[] = {
     text_line("Certain foods seem to bring on migraine in some people, which is"),
     text_line("why a change of diet is part of the medical cure."),
     blank_line(),
-    text_line("Chocolate is the food that sufferers blame most often. Yet a"),
+    text_line("Chocolate is among the foods sufferers blame most often. Yet a"),
     text_line("headache after eating chocolate does not prove that the chocolate"),
     text_line("caused it: a craving for sweets can be an early sign of an attack."),
     blank_line(),
@@ -202,9 +202,9 @@ constexpr PageLine page_10_lines[] = {
     text_line("the cause, and you can enjoy it again. Change only one food at a"),
     text_line("time, or you will not know which change made the difference."),
     blank_line(),
-    text_line("The table on the next page gives rounded shares of sufferers who"),
-    text_line("blamed each food in clinic surveys. Each could name several foods,"),
-    text_line("so the shares add up to more than 100%, and surveys differ widely."),
+    text_line("The next page gives rough shares of sufferers who blamed each food"),
+    text_line("in clinic surveys. Each could name several, so the shares add up to"),
+    text_line("more than 100%; surveys differ widely, and alcohol often tops them."),
     text_line("They are reports, not proof: most people with migraine can eat most"),
     text_line("of these foods, and one that troubles you may not trouble another."),
 };
@@ -232,7 +232,7 @@ constexpr PageLine page_11_lines[] = {
 
 // Cheese and alcohol.
 constexpr PageLine page_12_lines[] = {
-    text_line("Cheese comes second only to chocolate in the surveys. Many doctors"),
+    text_line("Cheese comes second only to chocolate in the table. Many doctors"),
     text_line("suspect tyramine, which builds up as cheese ages; the proof is weak."),
     blank_line(),
     text_line("Cheeses differ greatly. Fresh cheeses such as cottage cheese, cream"),
