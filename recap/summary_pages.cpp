@@ -9,7 +9,7 @@
 namespace {
 
 constexpr PageLine page_1_lines[] = {
-    text_line("Verdicts on the fourteen cures in all five chapters of this guide,"),
+    text_line("The fourteen cures of all five chapters of this guide follow, listed"),
     text_line("alphabetically."),
     blank_line(),
     text_line("1.  ACUPUNCTURE.  One of the oldest treatments known, acupuncture has"),

@@ -27,7 +27,7 @@ constexpr PageLine page_1_lines[] = {
 
 // The rest of the case; where to find the method.
 constexpr PageLine page_2_lines[] = {
-    text_line("Might she, on some day in the coming week, be free of migraine for"),
+    text_line("Might she, some time in the coming week, be free of migraine for"),
     text_line("just one day of her own choosing, and notice what it was like? He"),
     text_line("did not insist; he only left the idea with her."),
     blank_line(),
