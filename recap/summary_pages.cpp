@@ -1,6 +1,7 @@
 // The four pages of the summary chapter: a numbered verdict on each of the
 // fourteen cures in alphabetical order, then a closing note on the diary
-// forms and a request for readers' reports.
+// forms, on telling the doctor about other treatments and on when to get
+// help at once.
 #include "summary_pages.h"
 
 #include "prompts.h"
@@ -8,7 +9,7 @@
 namespace {
 
 constexpr PageLine page_1_lines[] = {
-    text_line("The verdicts below cover all fourteen cures in this guide, listed"),
+    text_line("The fourteen cures of all five chapters of this guide follow, listed"),
     text_line("alphabetically."),
     blank_line(),
     text_line("1.  ACUPUNCTURE.  One of the oldest treatments known, acupuncture has"),
@@ -24,14 +25,14 @@ constexpr PageLine page_1_lines[] = {
     blank_line(),
     text_line("3.  ASTROLOGY.  Said to be beyond proof, but fair tests found nothing."),
     blank_line(),
-    text_line("4.  CHIROPRACTIC.  A controversial treatment in which the practitioner"),
+    text_line("4.  CHIROPRACTIC.  A controversial manipulation of the spine by hand."),
 };
 
 constexpr PageLine page_2_lines[] = {
-    text_line("manipulates the spine, most often the neck, by hand. Many patients say"),
-    text_line("that it has relieved their headaches, yet most scientists reject its"),
-    text_line("theory of illness and doubt its claims for the spine. Manipulation of"),
-    text_line("the neck also carries a rare but serious risk of stroke."),
+    text_line("It is most often applied to the neck. Many patients say that it has"),
+    text_line("relieved their headaches, yet most scientists reject its theory of"),
+    text_line("illness and doubt its claims for the spine. Manipulation of the neck"),
+    text_line("also carries a rare but serious risk of stroke."),
     blank_line(),
     text_line("5.  ELECTROCONVULSIVE THERAPY. Unpleasant, with side effects such as"),
     text_line("memory loss; a last resort for severe depression, not for headache."),
@@ -55,16 +56,16 @@ constexpr PageLine page_3_lines[] = {
     text_line("though not for all. If you want to try it, see a qualified"),
     text_line("practitioner, such as a doctor or psychologist trained in hypnosis."),
     blank_line(),
-    text_line("11. INDIRECT HYPNOTIC.  The method was made widely known by Milton"),
-    text_line("Erickson, who died in 1980. His followers still teach it in many"),
-    text_line("countries, so his school looks set to carry on without him."),
+    text_line("11. INDIRECT HYPNOTIC.  Milton Erickson's method has had few"),
+    text_line("controlled trials, so its benefit is unproven. He died in 1980; his"),
+    text_line("followers still teach it, and his school looks set to carry on."),
     blank_line(),
-    text_line("12.  KAI'MEN.  It asks for years of patient practice and offers no"),
-    text_line("quick cure, but those who keep at it may find it rewarding."),
+    text_line("12.  KAI'MEN.  Untested. It asks for years of patient practice and"),
+    text_line("offers no quick cure, though a few who keep at it find it rewarding."),
     blank_line(),
-    text_line("13.  STANDARD MEDICINE.  Headache clinics report that many of their"),
-    text_line("patients have fewer or milder attacks. Clinics' own figures are not"),
-    text_line("controlled trials, but trials of the drugs they use do support them."),
+    text_line("13.  STANDARD MEDICINE.  Headache clinics report good results, and"),
+    text_line("trials back their main drugs: about half of those who take one have"),
+    text_line("their attacks halved, against about a quarter given a placebo."),
     blank_line(),
 };
 
@@ -74,13 +75,13 @@ constexpr PageLine page_4_lines[] = {
     text_line("doubt that a lack of vitamins causes migraine in most sufferers."),
     text_line("Large doses of some vitamins can do harm, so ask a doctor first."),
     blank_line(),
-    text_line("Two text files come with this guide, to help if you try a treatment:"),
-    text_line("HEADACHE.TXT, a diary of your attacks, and TREATMNT.TXT, a diary of"),
-    text_line("the treatment itself. Your doctor may find them useful too."),
+    text_line("Two diary forms come with this guide: HEADACHE.TXT for your attacks"),
+    text_line("and TREATMNT.TXT for a treatment; the recap manual page says where"),
+    text_line("they are. Fill them in and bring them when you see your doctor."),
     blank_line(),
-    text_line("If you know of a treatment for headache or migraine that this guide"),
-    text_line("does not cover, please write and tell us about it, so that it can"),
-    text_line("be considered for a later edition."),
+    text_line("If you try a treatment this guide does not cover, tell your doctor."),
+    text_line("Get help at once for a sudden, very severe headache, one after a"),
+    text_line("head injury, or one with fever, a stiff neck, weakness or confusion."),
 };
 
 constexpr Page pages[] = {

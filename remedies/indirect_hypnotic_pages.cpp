@@ -4,8 +4,8 @@
 
 namespace {
 
-// The practitioner and his method; the first half of a migraine case (the
-// last sentence runs on).
+// The practitioner and his method; the first half of a migraine case, which
+// runs on to the next page at a sentence's end.
 constexpr PageLine page_1_lines[] = {
     blank_line(),
     text_line("The indirect method of hypnosis was made widely known by the"),
@@ -22,14 +22,14 @@ constexpr PageLine page_1_lines[] = {
     text_line("One account describes a woman who had suffered from migraine for"),
     text_line("many years and had found no lasting relief in ordinary treatment."),
     text_line("Rather than promise to take her headaches away, Erickson is said"),
-    text_line("to have asked her whether, on some day in the coming week,"),
+    text_line("to have put just one small question to her."),
 };
 
 // The rest of the case; where to find the method.
 constexpr PageLine page_2_lines[] = {
-    text_line("she might be free of migraine for just one day, a day of her own"),
-    text_line("choosing, and to notice what that day was like. He did not insist;"),
-    text_line("he only left the idea with her."),
+    text_line("Might she, some time in the coming week, be free of migraine for"),
+    text_line("just one day of her own choosing, and notice what it was like? He"),
+    text_line("did not insist; he only left the idea with her."),
     blank_line(),
     text_line("When such a day came, the suggestion was widened step by step: two"),
     text_line("free days, then a week, then longer spells. According to the account,"),

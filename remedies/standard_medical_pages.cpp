@@ -25,7 +25,7 @@ constexpr PageLine page_1_lines[] = {
     text_line("the cure has to be put to a fair test."),
 };
 
-// How a controlled trial would test that cure; the sentence at the foot runs on.
+// How a controlled trial would test that cure; the medical cure takes time.
 constexpr PageLine page_2_lines[] = {
     text_line("A fair test is a controlled trial. Sufferers are divided at random"),
     text_line("into two groups. One group drinks the real tea; the other drinks a"),
@@ -43,55 +43,55 @@ constexpr PageLine page_2_lines[] = {
     text_line("that nobody can say for certain how well they work, or for whom."),
     text_line("Some readers will find them helpful and others will not."),
     blank_line(),
-    text_line("The medical cure is no quick fix either. For most sufferers,"),
+    text_line("The medical cure is no quick fix either: for most, it takes time."),
 };
 
-// The four features of the medical cure.
+// The four features of the medical cure, and what the change of lifestyle means.
 constexpr PageLine page_3_lines[] = {
-    text_line("it takes time. A doctor may need several visits to find the right"),
-    text_line("medicine at the right strength, and it can take weeks or months"),
-    text_line("before the benefit is clear. A headache diary helps patient and"),
-    text_line("doctor alike to see what is working."),
+    text_line("A doctor may need several visits to find the right medicine and"),
+    text_line("dose, and a preventive can take two or three months to show its"),
+    text_line("full effect. A headache diary helps you and your doctor to see"),
+    text_line("what is working."),
     blank_line(),
     text_line("The medical cure for migraine has four main features:"),
     blank_line(),
     text_line("1.  Drugs"),
-    text_line("2.  Avoiding certain foods"),
+    text_line("2.  Finding and avoiding your own triggers, foods among them"),
     text_line("3.  Relaxation techniques"),
     text_line("4.  A change of lifestyle"),
     blank_line(),
-    text_line("They work best together, as part of a plan agreed with your"),
-    text_line("doctor. Keep to that plan, and ask before you change or stop it."),
+    text_line("By a change of lifestyle we mean regular sleep and meals, regular"),
+    text_line("exercise, and limits on caffeine, alcohol and painkillers."),
     blank_line(),
-    text_line("The following pages take up the first three features in turn:"),
-    text_line("drugs, then foods to avoid, then relaxation."),
+    text_line("Keep to the plan you agree with your doctor, and ask before you"),
+    text_line("change it. The next pages take up drugs, foods, then relaxation."),
 };
 
-// Drug entry 1.
+// The preventives in use today; drug entry 1.
 constexpr PageLine page_4_lines[] = {
     blank_line(),
-    text_line("Many drugs are used against migraine. Some are taken every day to"),
-    text_line("prevent attacks; others are taken to stop an attack once it starts."),
+    text_line("Guidelines name propranolol, amitriptyline, topiramate and CGRP"),
+    text_line("drugs to prevent attacks, the last two never in pregnancy."),
     blank_line(),
     text_line("1. PROPRANOLOL is a beta blocker: it blocks the action of adrenaline"),
-    text_line("on the heart and blood vessels. It was first used for heart disease,"),
-    text_line("and doctors noticed that some of their patients also had fewer"),
-    text_line("migraines. Taken every day, it is now one of the standard drugs for"),
-    text_line("preventing attacks, although exactly how it works is not known."),
+    text_line("on the heart and blood vessels. First used for heart disease and"),
+    text_line("high blood pressure, it also cuts migraines and, taken daily, is a"),
+    text_line("standard drug for preventing attacks, though how it works is not"),
+    text_line("known."),
     blank_line(),
-    text_line("In studies, roughly half of the people who take it find that their"),
-    text_line("attacks are cut by at least half. It does not stop an attack that"),
-    text_line("has already begun."),
+    text_line("In trials about half of those who take it have their attacks cut by"),
+    text_line("at least half, but so do about a quarter given a placebo: the drug's"),
+    text_line("own effect is the difference. It does not stop an attack under way."),
     blank_line(),
-    text_line("Common side effects are tiredness, cold hands and feet, vivid dreams"),
-    text_line("and dizziness. It is not suitable for people with asthma."),
+    text_line("Side effects are tiredness, cold hands and feet and vivid dreams."),
+    text_line("It is not for people with asthma, a slow heart rate or heart block."),
 };
 
 // End of entry 1; entries 2 and 3, with three tranquilizers set at column 10.
 constexpr PageLine page_5_lines[] = {
-    text_line("It must not be stopped suddenly; a doctor will reduce it gradually."),
-    text_line("Because it also lowers blood pressure, it can suit people who have"),
-    text_line("high blood pressure too, but others may feel faint on standing up."),
+    text_line("Nor is it for uncontrolled heart failure, and in diabetes it can"),
+    text_line("hide the warning signs of low blood sugar. It lowers blood pressure"),
+    text_line("too, and it must never be stopped suddenly; a doctor tapers the dose."),
     blank_line(),
     text_line("2. TRANQUILIZERS calm anxiety and relax tense muscles. They were once"),
     text_line("often given for tension and migraine, but doctors now rarely use"),
@@ -101,17 +101,17 @@ constexpr PageLine page_5_lines[] = {
     tabbed_line(10, "ATIVAN (lorazepam)"),
     tabbed_line(10, "VALIUM (diazepam)"),
     blank_line(),
-    text_line("They cause drowsiness and slow reactions, and taken for more than a"),
-    text_line("few weeks they can lead to dependence and withdrawal problems."),
+    text_line("They cause drowsiness and slow reactions, so never drive or drink"),
+    text_line("alcohol with them. Over 2 to 4 weeks' use can lead to dependence."),
     blank_line(),
-    text_line("3. IMIPRAMINE is an older antidepressant; taken daily in low doses,"),
-    text_line("it can help prevent migraine but may cause drowsiness or a dry mouth."),
+    text_line("3. IMIPRAMINE is an older tricyclic antidepressant with little trial"),
+    text_line("evidence in migraine; its close relative amitriptyline has more."),
 };
 
 // End of entry 3, whose idiom closes with the quoted "T"; entries 4 and 5.
 constexpr PageLine page_6_lines[] = {
-    text_line("An overdose is dangerous, so keep it out of the reach of children."),
-    text_line("It needs care in heart disease and high blood pressure, so follow"),
+    text_line("Either can be fatal in overdose; take care with heart-rhythm disease,"),
+    text_line("glaucoma, prostate trouble, epilepsy and blood-pressure drugs; follow"),
     text_line("the instructions to a \"T\"."),
     blank_line(),
     text_line("4. PROMETHAZINE is an antihistamine, a drug that blocks histamine,"),
@@ -121,31 +121,31 @@ constexpr PageLine page_6_lines[] = {
     text_line("causes marked drowsiness, so do not drive or drink alcohol after"),
     text_line("taking it. It is not given to young children."),
     blank_line(),
-    text_line("5. ERGOTAMINE TARTRATE was for many years the usual drug to stop an"),
-    text_line("attack once it had begun; today doctors mostly prefer the triptans,"),
-    text_line("such as sumatriptan. Ergotamine narrows blood vessels and must be"),
-    text_line("avoided with heart or circulation problems and in pregnancy. Taken"),
-    text_line("too often, it can lead to dependence and medication-overuse headache."),
+    text_line("5. ERGOTAMINE TARTRATE was long the usual drug to stop an attack;"),
+    text_line("triptans, taken early, now mostly replace it. Neither suits heart"),
+    text_line("disease, a past stroke or uncontrolled blood pressure. Ergotamine can"),
+    text_line("breed dependence; avoid it in pregnancy, within 24 hours of a triptan"),
+    text_line("or with erythromycin, clarithromycin, antifungals or HIV drugs."),
     blank_line(),
 };
 
-// Entries 6 and 7; drugs alone are not a cure; when a headache needs help at once.
+// Entries 6 and 7; overuse; drugs alone are not a cure; when to get help at once.
 constexpr PageLine page_7_lines[] = {
-    text_line("6. ASPIRIN eases pain and inflammation; taken early in an attack, it"),
-    text_line("helps many people with mild or moderate migraine. It can irritate"),
-    text_line("the stomach and cause bleeding, so people with ulcers, bleeding"),
-    text_line("problems or asthma should ask a doctor first. Do not give it to"),
-    text_line("children or teenagers unless a doctor advises it: it can cause"),
-    text_line("Reye's syndrome, a rare but serious illness of the liver and brain."),
-    text_line("Used on many days a month, it can itself cause more headaches."),
+    text_line("6. ASPIRIN and the related drugs ibuprofen and naproxen are first"),
+    text_line("choices for mild to moderate attacks, taken early at the dose on the"),
+    text_line("label. They can irritate the stomach and cause bleeding: with"),
+    text_line("ulcers, bleeding problems, kidney disease or asthma, ask a doctor"),
+    text_line("first. Aspirin is not for anyone under 16: it can cause Reye's"),
+    text_line("syndrome, a rare, serious illness. Painkillers taken on 15 or more"),
+    text_line("days a month cause more headaches."),
     blank_line(),
-    text_line("7. ACETAMINOPHEN eases pain and fever and is gentle on the stomach,"),
-    text_line("but an overdose harms the liver; overuse, too, can cause headaches."),
+    text_line("7. ACETAMINOPHEN is gentle on the stomach. Keep to the label dose:"),
+    text_line("overdose harms the liver; many cold and combination pills have it."),
     blank_line(),
-    text_line("No drug alone cures migraine; lasting relief also needs a change of"),
-    text_line("lifestyle. Get help at once for a headache that is sudden and very"),
-    text_line("severe, follows a head injury or comes with fever, a stiff neck,"),
-    text_line("weakness or confusion. New headaches after 50 also need a doctor."),
+    text_line("Triptans, ergotamine or combination pills on 10 or more days a month"),
+    text_line("do the same. Drugs seldom cure migraine alone; page 3's habits help."),
+    text_line("Get help at once for a sudden, very severe headache, or one with"),
+    text_line("fever, a stiff neck, weakness or confusion, or after a head injury."),
 };
 
 // Foods and migraine; question 1.
@@ -153,7 +153,7 @@ constexpr PageLine page_8_lines[] = {
     text_line("Certain foods seem to bring on migraine in some people, which is"),
     text_line("why a change of diet is part of the medical cure."),
     blank_line(),
-    text_line("Chocolate is the food that sufferers blame most often. Yet a"),
+    text_line("Chocolate is among the foods sufferers blame most often. Yet a"),
     text_line("headache after eating chocolate does not prove that the chocolate"),
     text_line("caused it: a craving for sweets can be an early sign of an attack."),
     blank_line(),
@@ -169,7 +169,7 @@ constexpr PageLine page_8_lines[] = {
     text_line("1.  How much chocolate did you eat?"),
 };
 
-// Questions 2 to 8; question 8 runs on.
+// Questions 2 to 8; the note on question 8 opens the next page.
 constexpr PageLine page_9_lines[] = {
     text_line("2.  Did you eat it on an empty stomach?"),
     blank_line(),
@@ -190,9 +190,9 @@ constexpr PageLine page_9_lines[] = {
     text_line("8.  Did you have anything else to eat or drink at that time?"),
 };
 
-// End of question 8; question 9; the table is introduced.
+// The note on question 8; question 9; what the table's figures are.
 constexpr PageLine page_10_lines[] = {
-    text_line("    Nuts, cheese and red wine are often taken with chocolate."),
+    text_line("    Question 8: nuts, cheese and red wine often go with chocolate."),
     blank_line(),
     text_line("9.  Had you taken any medicine that might cause headaches?"),
     blank_line(),
@@ -202,11 +202,11 @@ constexpr PageLine page_10_lines[] = {
     text_line("the cause, and you can enjoy it again. Change only one food at a"),
     text_line("time, or you will not know which change made the difference."),
     blank_line(),
-    text_line("The table on the next page shows how many migraine sufferers named"),
-    text_line("each kind of food as a cause of their attacks in surveys. These are"),
-    text_line("what sufferers reported, not facts about everyone: most people with"),
-    text_line("migraine can eat most of these foods, and a food that troubles one"),
-    text_line("person may be harmless to another."),
+    text_line("The next page gives rough shares of sufferers who blamed each food"),
+    text_line("in clinic surveys. Each could name several, so the shares add up to"),
+    text_line("more than 100%; surveys differ widely, and alcohol often tops them."),
+    text_line("They are reports, not proof: most people with migraine can eat most"),
+    text_line("of these foods, and one that troubles you may not trouble another."),
 };
 
 // The table: food group padded to 26 columns, then the figure with its % in column 50.
@@ -227,12 +227,12 @@ constexpr PageLine page_11_lines[] = {
     tabbed_line(22, "Bananas                    2%"),
     tabbed_line(22, "Monosodium glutamate       ?%"),
     blank_line(),
-    text_line("Survey figures; the next pages look at each food."),
+    text_line("?% = no figure. Pages 12 to 18 discuss most foods."),
 };
 
 // Cheese and alcohol.
 constexpr PageLine page_12_lines[] = {
-    text_line("Cheese comes second only to chocolate in the surveys. Many doctors"),
+    text_line("Cheese comes second only to chocolate in the table. Many doctors"),
     text_line("suspect tyramine, which builds up as cheese ages; the proof is weak."),
     blank_line(),
     text_line("Cheeses differ greatly. Fresh cheeses such as cottage cheese, cream"),
@@ -286,8 +286,8 @@ constexpr PageLine page_14_lines[] = {
     text_line("oats            pizza crust*        rice             sourdough*"),
     text_line("sweet rolls*    wheat(1)"),
     blank_line(),
-    text_line("(1) Gluten, in wheat, barley and rye, harms a few people; if you"),
-    text_line("suspect it, get tested by a doctor before you stop eating it."),
+    text_line("(1) Not about migraine: wheat is a common food allergy, and its"),
+    text_line("gluten harms those with celiac disease. Ask a doctor about tests."),
 };
 
 // Fruit list: fields at columns 1, 18, 40 and 57.
@@ -310,7 +310,8 @@ constexpr PageLine page_15_lines[] = {
     text_line("strawberry       watermelon            white currant"),
 };
 
-// Vegetable list: fields at columns 1, 20, 38 and 55.
+// Vegetable list: fields at columns 1, 20, 38 and 55. The mark (1), here as
+// on the grain list, flags a caution that has nothing to do with migraine.
 constexpr PageLine page_16_lines[] = {
     text_line("Most vegetables seem to trouble few sufferers, if any. Those named"),
     text_line("most often are a few beans, pea pods, onions and pickled foods."),
@@ -320,14 +321,14 @@ constexpr PageLine page_16_lines[] = {
     text_line("Brussels sprout    cabbage           carrot           cauliflower"),
     text_line("celery             chard             corn             cucumber"),
     text_line("eggplant           endive            fennel           green bean"),
-    text_line("green pea          kale              leek             lettuce"),
+    text_line("green pea          kale(1)           leek             lettuce"),
     text_line("lima bean*         mushroom          navy bean*       okra"),
     text_line("olive*             onion*            parsnip          pea pod*"),
     text_line("pickle*            potato            pumpkin          radish"),
     text_line("sauerkraut*        spinach(1)        squash           sweet potato"),
-    text_line("tomato(1)          turnip            watercress       zucchini"),
+    text_line("tomato             turnip            watercress       zucchini"),
     blank_line(),
-    text_line("(1)  Named by a few sufferers; leave out only if you notice a link."),
+    text_line("(1)  Not about migraine: rich in vitamin K, which affects warfarin."),
 };
 
 // Meats, one statement per kind.

@@ -46,7 +46,7 @@ constexpr PageLine page_2_lines[] = {
     text_line("A doctor can test for it. Extra B1 is not proven to help otherwise."),
 };
 
-// Calcium, choline, niacin; pantothenic acid (the sentence runs on).
+// Calcium, choline, niacin; pantothenic acid (the paragraph runs on).
 constexpr PageLine page_3_lines[] = {
     text_line("Calcium is a mineral rather than a vitamin, but it is often sold"),
     text_line("alongside them. Some writers have described it as a natural pain"),
@@ -64,13 +64,13 @@ constexpr PageLine page_3_lines[] = {
     text_line("stomach upset and liver damage."),
     blank_line(),
     text_line("Pantothenic acid (vitamin B5) is found in almost all foods, and a"),
-    text_line("real shortage of it is very rare. Whatever its promoters say,"),
+    text_line("real shortage is very rare, despite what its promoters suggest."),
 };
 
 // End of pantothenic acid; regular meals; judging vitamin needs, with the
 // two supplements that have the best evidence.
 constexpr PageLine page_4_lines[] = {
-    text_line("extra amounts have not been shown to ease stress or headache."),
+    text_line("Extra amounts have not been shown to ease stress or headache."),
     blank_line(),
     text_line("Whether or not you take vitamins, eat regular meals. Going long"),
     text_line("without food lets the level of sugar in the blood fall, and missed"),
@@ -81,9 +81,9 @@ constexpr PageLine page_4_lines[] = {
     text_line("a restricted diet or with heavy drinking; a doctor can judge this."),
     text_line("Among vitamins and minerals, riboflavin (vitamin B2) and magnesium"),
     text_line("have the best evidence for preventing migraine, yet even they help"),
-    text_line("only some people. Before taking any supplement, ask a doctor or"),
-    text_line("pharmacist: high doses of vitamins A, D and B6 and of niacin can do"),
-    text_line("harm, and some supplements interfere with medicines."),
+    text_line("only some people. Ask a doctor or pharmacist before any supplement:"),
+    text_line("high doses of vitamins A, D and B6 and of niacin do harm, magnesium"),
+    text_line("needs care in kidney disease, and some interfere with medicines."),
 };
 
 constexpr Page pages[] = {

@@ -1,7 +1,7 @@
-// Spelling of every text the two programs show on their pages, and of the two
-// diary forms: aspell with the en_US dictionary may report nothing beyond the
-// short list of names in spelling_words.txt. Skipped when aspell or its
-// dictionary is missing.
+// Spelling of every text the two programs show on their pages, of the two
+// diary forms and of the two manual pages: aspell with the en_US dictionary
+// may report nothing beyond the short list of names in spelling_words.txt.
+// Skipped when aspell or its dictionary is missing.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -23,10 +23,12 @@
 
 namespace {
 
-// One line of checked text and where it is shown.
+// One line of checked text and where it is shown; a manual page's lines are
+// roff, whose requests aspell skips in its nroff mode.
 struct SourceLine {
     std::string where;
     std::string text;
+    bool roff = false;
 };
 
 std::string page_line_text(const PageLine& line) {
@@ -44,15 +46,15 @@ void add_pages(std::vector<SourceLine>& out, const std::string& list, std::span<
     }
 }
 
-void add_file(std::vector<SourceLine>& out, const std::string& name) {
-    std::ifstream in(std::string(GUIDE_DOCS_DIR "/") + name);
+void add_file(std::vector<SourceLine>& out, const std::string& dir, const std::string& name, bool roff) {
+    std::ifstream in(dir + "/" + name);
     std::string text;
     for (int number = 1; std::getline(in, text); ++number)
-        out.push_back({name + " line " + std::to_string(number), text});
+        out.push_back({name + " line " + std::to_string(number), text, roff});
 }
 
 // Every text of the pages of both programs, the menu items and the page
-// prompts, then the two forms.
+// prompts, then the two forms and the two manual pages.
 std::vector<SourceLine> checked_text() {
     std::vector<SourceLine> out;
     for (const TreatmentSection& section : treatment_sections) {
@@ -62,8 +64,8 @@ std::vector<SourceLine> checked_text() {
     add_pages(out, "recap", summary_pages);
     for (std::string_view prompt : {continue_prompt, return_prompt, end_of_chapter_prompt})
         out.push_back({"prompt", std::string(prompt)});
-    add_file(out, "HEADACHE.TXT");
-    add_file(out, "TREATMNT.TXT");
+    for (const char* form : {"HEADACHE.TXT", "TREATMNT.TXT"}) add_file(out, GUIDE_DOCS_DIR, form, false);
+    for (const char* manual : {"remedies.1", "recap.1"}) add_file(out, GUIDE_MAN_DIR, manual, true);
     return out;
 }
 
@@ -106,7 +108,20 @@ bool aspell_has_en_us() {
 // A file name: letters with a dot between them, as in a name with an extension.
 const std::regex file_name_pattern("[A-Za-z]+(\\.[A-Za-z]+)+");
 
-TEST(Spelling, PagesAndFormsHoldOnlyDictionaryWordsAndListedNames) {
+// A path, such as an installation folder: not words, and not checked.
+const std::regex path_pattern("[A-Za-z0-9_.-]*(/[A-Za-z0-9_.-]+)+");
+
+// Blanks out every match of `pattern` in `text`, calling `seen` with each.
+template <typename Seen>
+void blank_out(std::string& text, const std::regex& pattern, Seen seen) {
+    const std::string original = text;
+    for (std::sregex_iterator it(original.begin(), original.end(), pattern), end; it != end; ++it) {
+        seen(it->str());
+        std::fill_n(text.begin() + it->position(), it->length(), ' ');
+    }
+}
+
+TEST(Spelling, PagesFormsAndManualPagesHoldOnlyDictionaryWordsAndListedNames) {
     if (!aspell_has_en_us()) {
         GTEST_SKIP() << "aspell with the en_US dictionary is not installed "
                         "(packages aspell and aspell-en); spelling not checked";
@@ -125,26 +140,29 @@ TEST(Spelling, PagesAndFormsHoldOnlyDictionaryWordsAndListedNames) {
     const std::string dir = dir_template;
     const std::string dictionary = dir + "/words.pws";
     const std::string words_file = dir + "/text.txt";
+    const std::string roff_file = dir + "/manual.txt";
     {
         std::ofstream pws(dictionary);
         pws << "personal_ws-1.1 en 0\n";
         for (const std::string& word : listed)
             if (!names.count(word)) pws << word << '\n';
         std::ofstream out(words_file);
+        std::ofstream roff_out(roff_file);
         for (const SourceLine& line : text) {
             std::string plain = line.text;
-            for (std::sregex_iterator it(line.text.begin(), line.text.end(), file_name_pattern), end; it != end;
-                 ++it) {
-                EXPECT_TRUE(names.count(it->str())) << line.where << ": unknown file name " << it->str();
-                std::fill_n(plain.begin() + it->position(), it->length(), ' ');
-            }
-            out << plain << '\n';
+            blank_out(plain, path_pattern, [](const std::string&) {});
+            blank_out(plain, file_name_pattern, [&](const std::string& name) {
+                EXPECT_TRUE(names.count(name)) << line.where << ": unknown file name " << name;
+            });
+            (line.roff ? roff_out : out) << plain << '\n';
         }
     }
-    const std::string unknown = command_output("aspell list -d en_US --encoding=utf-8 --personal='" +
-                                               dictionary + "' < '" + words_file + "'");
+    const std::string aspell = "aspell list -d en_US --encoding=utf-8 --personal='" + dictionary + "'";
+    const std::string unknown = command_output(aspell + " < '" + words_file + "'") +
+                                command_output(aspell + " --mode=nroff < '" + roff_file + "'");
     unlink(dictionary.c_str());
     unlink(words_file.c_str());
+    unlink(roff_file.c_str());
     rmdir(dir.c_str());
 
     std::istringstream reported(unknown);
