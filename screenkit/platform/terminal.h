@@ -1,6 +1,6 @@
 // The terminal back end: shows the console model and supplies keys. One
-// interface, one implementation per platform; all state lives in the
-// implementation file.
+// interface, one implementation per platform, each with its state in one
+// owner (on POSIX, PosixTerminal in posix_terminal_state.h).
 //
 // Besides what the renderer sends, the POSIX back end emits:
 //   ESC [ r ; 1 H, a blank, ESC [ b, ESC [ 6 n
