@@ -17,14 +17,18 @@ namespace {
 // terminal again (a shell's fg of a running job sends no signal).
 constexpr int background_check_ms = 100;
 
-void stop_here() {
+// Stops the whole job, as the terminal's own Ctrl-Z does: the stop goes to
+// the process group, so that a parent in it (a script's shell, make, time)
+// stops too and the job's shell sees the job stopped. Stopping only this
+// process would leave the parent waiting, and the shell with it.
+void stop_here(PosixTerminal& term) {
     signal(SIGTSTP, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(SIGTSTP);  // stopped here until continued
-    install_stop_handler();
+    if (kill(0, SIGTSTP) != 0) raise(SIGTSTP);  // stopped here until continued
+    if (!install_stop_handler()) end_with_message(term, "the stop handler cannot be installed again");
 }
 
 // After a continue: nothing touches the terminal until the program is in
@@ -36,7 +40,7 @@ void resume(PosixTerminal& term, const ScreenModel& screen) {
         if (in_foreground(term)) break;
         if (shared.pending_stop != 0) {
             shared.pending_stop = 0;
-            stop_here();
+            stop_here(term);
             continue;
         }
         wait_for_signal(term, background_check_ms);
@@ -87,7 +91,7 @@ void wait_for_signal(const PosixTerminal& term, int timeout_ms) {
 void suspend(PosixTerminal& term, const ScreenModel& screen) {
     present(term, screen);
     restore_terminal(term.shared, true);  // the shell's job message lands below the screen
-    stop_here();
+    stop_here(term);
     term.shared.pending_cont = 0;
     resume(term, screen);
 }

@@ -85,24 +85,45 @@ constexpr int end_signals[] = {
 #endif
 };
 
-void install(int sig, void (*handler)(int), int flags, struct sigaction* old = nullptr) {
-    struct sigaction sa {};
-    sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = flags;  // no SA_RESTART: a blocked write returns to look at the flags
-    sigaction(sig, &sa, old);
-}
+// Where the handlers' results go: every installation is checked, and one
+// failure is enough to refuse the start.
+struct Installing {
+    bool failed = false;
 
-// Signals the parent chose to ignore stay ignored. One call installs the
-// handler and reports what was there; an ignored signal gets SIG_IGN back.
-// Callers block signals meanwhile, so none is handled in between (and one
-// left pending is discarded by SIG_IGN). True when the handler stays.
-bool install_unless_ignored(int sig, void (*handler)(int), int flags) {
-    struct sigaction old {};
-    install(sig, handler, flags, &old);
-    if (old.sa_handler != SIG_IGN) return true;
-    sigaction(sig, &old, nullptr);
-    return false;
+    void install(int sig, void (*handler)(int), int flags, struct sigaction* old = nullptr) {
+        struct sigaction sa {};
+        sa.sa_handler = handler;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = flags;  // no SA_RESTART: a blocked write returns to look at the flags
+        if (sigaction(sig, &sa, old) != 0) failed = true;
+    }
+
+    // Signals the parent chose to ignore stay ignored. One call installs the
+    // handler and reports what was there; an ignored signal gets SIG_IGN
+    // back. Callers block signals meanwhile, so none is handled in between
+    // (and one left pending is discarded by SIG_IGN). True when the handler
+    // stays.
+    bool install_unless_ignored(int sig, void (*handler)(int), int flags) {
+        struct sigaction old {};
+        install(sig, handler, flags, &old);
+        if (failed || old.sa_handler != SIG_IGN) return !failed;
+        if (sigaction(sig, &old, nullptr) != 0) failed = true;
+        return false;
+    }
+};
+
+// The fault handler runs on a stack of its own, so that it can still
+// restore the terminal after the program's stack overflowed. A stack
+// already in place (a sanitizer's run-time sets one) is kept.
+bool use_fault_stack(PosixTerminal& term) {
+    stack_t current {};
+    if (sigaltstack(nullptr, &current) != 0) return false;
+    if ((current.ss_flags & SS_DISABLE) == 0) return true;
+    stack_t own {};
+    own.ss_sp = term.fault_stack;
+    own.ss_size = sizeof term.fault_stack;
+    own.ss_flags = 0;
+    return sigaltstack(&own, nullptr) == 0;
 }
 
 }  // namespace
@@ -123,27 +144,34 @@ void open_wake_pipe(PosixTerminal& term) {
     term.shared.wake_fd = fds[1];
 }
 
-void install_handlers(PosixTerminal& term) {
+bool install_handlers(PosixTerminal& term) {
+    if (!use_fault_stack(term)) return false;
+    Installing in;
     sigset_t all;
     sigset_t before;
     sigfillset(&all);
-    sigprocmask(SIG_SETMASK, &all, &before);
-    for (int sig : fault_signals) install_unless_ignored(sig, on_fault_signal, SA_RESETHAND | SA_NODEFER);
-    for (int sig : end_signals) install_unless_ignored(sig, on_end_signal, 0);
+    if (sigprocmask(SIG_SETMASK, &all, &before) != 0) return false;
+    for (int sig : fault_signals) in.install_unless_ignored(sig, on_fault_signal, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+    for (int sig : end_signals) in.install_unless_ignored(sig, on_end_signal, 0);
 #if defined(SIGRTMIN) && defined(SIGRTMAX)
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install_unless_ignored(sig, on_end_signal, 0);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) in.install_unless_ignored(sig, on_end_signal, 0);
 #endif
     // A stop from the terminal's keys (or kill) restores it first; Ctrl-Z
     // read as a key stops the program only from a terminal's keyboard.
-    const bool stops = install_unless_ignored(SIGTSTP, on_stop_signal, 0);
+    const bool stops = in.install_unless_ignored(SIGTSTP, on_stop_signal, 0);
     term.job_control = term.job_control && stops;
     // Doing nothing is their default: they are watched to repaint.
-    install(SIGCONT, on_cont_signal, 0);
-    install(SIGWINCH, on_winch_signal, 0);
-    sigprocmask(SIG_SETMASK, &before, nullptr);
+    in.install(SIGCONT, on_cont_signal, 0);
+    in.install(SIGWINCH, on_winch_signal, 0);
+    if (sigprocmask(SIG_SETMASK, &before, nullptr) != 0) return false;
+    return !in.failed;
 }
 
-void install_stop_handler() { install(SIGTSTP, on_stop_signal, 0); }
+bool install_stop_handler() {
+    Installing in;
+    in.install(SIGTSTP, on_stop_signal, 0);
+    return !in.failed;
+}
 
 void drain_wake_pipe(const PosixTerminal& term) {
     char sink[64];

@@ -35,6 +35,10 @@ struct SignalShared {
     volatile sig_atomic_t drawn_rows = 0;  // the last terminal row showing something
 };
 
+// Room for the fault handler: restoring the terminal takes a few hundred
+// bytes of its own frames, the rest is the system's signal frame.
+inline constexpr std::size_t fault_stack_bytes = 64 * 1024;
+
 struct PosixTerminal {
     SignalShared shared;
 
@@ -53,6 +57,9 @@ struct PosixTerminal {
     long long partial_since_ms = -1;  // when the decoder ran out of bytes inside a sequence
     unsigned burst = 0;               // reads so far: the keys of one read are one burst
     unsigned bell_burst = ~0U;        // the burst that last rang the bell
+
+    // The stack the fault handler runs on (memory only, never read as state).
+    alignas(16) char fault_stack[fault_stack_bytes];
 };
 
 // The one terminal of the process.

@@ -35,7 +35,10 @@ void Terminal::start(const char* program_name) {
     check_start(program_name);
     take_start_facts(term);
     open_wake_pipe(term);
-    install_handlers(term);
+    if (!install_handlers(term)) {
+        write_message(program_name, "the signal handlers cannot be installed");
+        std::exit(1);
+    }
     enter_program_modes(term);
     renderer_invalidate(term.renderer);
 }
