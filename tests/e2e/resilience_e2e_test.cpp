@@ -144,6 +144,72 @@ TEST(ResilienceE2E, SuspendAndResumeAtAWait) {
     }
 }
 
+// Modes another program left on that change where text lands: the screens
+// after a start, and after a stop and fg, look as on a fresh terminal,
+// through a page turn drawn over the screen before.
+TEST(ResilienceE2E, ModesLeftByTheLastProgramChangeNothing) {
+    struct Case {
+        const char* name;
+        const char* bytes;  // for printf
+    };
+    const Case cases[] = {
+        {"scroll region", "\\033[1;20r"},
+        {"insert mode", "\\033[4h"},
+        {"origin mode in a scroll region", "\\033[5;20r\\033[?6h"},
+    };
+    auto is_menu_with_5 = [](const TermScreen& s) { return menu_whole(s) && s.row(17) == "Number ?     >>5"; };
+    // The screens of a fresh terminal: the title, the menu with 5 typed,
+    // and the first page of section 5.
+    std::string title;
+    std::string menu;
+    std::string page;
+    {
+        TmuxSession t(program_path("remedies"));
+        ASSERT_TRUE(t.wait_for_text("P R E S S   A N Y   K E Y")) << t.screen().dump();
+        title = t.screen().dump();
+        t.send_keys({"Space"});
+        e2e::wait_menu(t);
+        t.send_text("5");
+        ASSERT_TRUE(t.wait_for(is_menu_with_5)) << t.screen().dump();
+        menu = t.screen().dump();
+        t.send_keys({"Enter"});
+        ASSERT_TRUE(t.wait_for_text("PRESS ANY KEY TO")) << t.screen().dump();
+        page = t.screen().dump();
+    }
+    auto shows = [](TmuxSession& t, const std::string& expected) {
+        return t.wait_for([&](const TermScreen& s) { return s.dump() == expected; }, 5);
+    };
+    for (const Case& c : cases) {
+        {
+            TmuxSession t("printf '" + std::string(c.bytes) + "'; exec " + program_path("remedies"));
+            EXPECT_TRUE(shows(t, title)) << c.name << " at start\n" << t.screen().dump() << "expected\n" << title;
+            t.send_keys({"Space"});
+            t.send_text("5");
+            EXPECT_TRUE(shows(t, menu)) << c.name << " at start\n" << t.screen().dump() << "expected\n" << menu;
+            t.send_keys({"Enter"});
+            EXPECT_TRUE(shows(t, page)) << c.name << " at start\n" << t.screen().dump() << "expected\n" << page;
+        }
+        TempDir dir;
+        TmuxSession t("env PS1='$ ' bash --norc --noprofile -i");
+        ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.row(1).find('$') != std::string::npos; }))
+            << t.screen().dump();
+        t.send_text("sh -c 'echo $$ > " + dir.file("pid") + "; exec " + program_path("remedies") + "'");
+        t.send_keys({"Enter"});
+        e2e::pass_title(t);
+        e2e::wait_menu(t);
+        t.send_text("5");
+        ASSERT_TRUE(t.wait_for(is_menu_with_5)) << t.screen().dump();
+        t.send_keys({"C-z"});
+        ASSERT_TRUE(t.wait_for_text("Stopped")) << t.screen().dump();
+        t.send_text("printf '" + std::string(c.bytes) + "'; fg");
+        t.send_keys({"Enter"});
+        EXPECT_TRUE(shows(t, menu)) << c.name << " after a resume\n" << t.screen().dump() << "expected\n" << menu;
+        t.send_keys({"Enter"});
+        EXPECT_TRUE(shows(t, page)) << c.name << " after a resume\n" << t.screen().dump() << "expected\n" << page;
+        kill(e2e::program_pid(dir), SIGTERM);
+    }
+}
+
 TEST(ResilienceE2E, ClosedTerminalEndsTheProgramQuickly) {
     TempDir dir;
     auto t = std::make_unique<TmuxSession>(e2e::wrapped(dir, program_path("remedies")));
