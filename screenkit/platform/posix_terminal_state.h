@@ -57,6 +57,8 @@ struct PosixTerminal {
     long long partial_since_ms = -1;  // when the decoder ran out of bytes inside a sequence
     unsigned burst = 0;               // reads so far: the keys of one read are one burst
     unsigned bell_burst = ~0U;        // the burst that last rang the bell
+    bool size_notice_shown = false;   // the window shows the "too small" line, not the frame
+    bool ending = false;              // end_program has begun
 
     // The stack the fault handler runs on (memory only, never read as state).
     alignas(16) char fault_stack[fault_stack_bytes];

@@ -78,6 +78,44 @@ TEST(ResilienceE2E, SmallWindowsShowWhatFitsAndWork) {
     }
 }
 
+// At the menu, a window that cannot show the entry line says what it needs
+// in one line; grown, it shows the menu with what was typed meanwhile.
+TEST(ResilienceE2E, AWindowTooSmallForTheEntryLineSaysSoUntilItGrows) {
+    struct Case {
+        int cols;
+        int rows;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {80, 16, "Window too small: needs 17 rows"},
+        {40, 5, "Window too small: needs 17 rows"},
+        {12, 25, "needs 16x25"},
+        {14, 16, "needs 16x17"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        TmuxSession t(e2e::wrapped(dir, program_path("remedies")), c.cols, c.rows);
+        t.send_keys({"Space"});  // read by the title's wait, however little of it shows
+        ASSERT_TRUE(t.wait_for([&](const TermScreen& s) { return s.row(1) == c.notice; }))
+            << c.cols << "x" << c.rows << "\n" << t.screen().dump();
+        for (int r = 2; r <= c.rows; ++r) EXPECT_EQ(t.screen().row(r), "") << "one line only\n" << t.screen().dump();
+        t.send_text("5");
+        t.resize(80, 25);
+        ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return menu_whole(s) && s.row(17) == "Number ?     >>5"; }))
+            << c.cols << "x" << c.rows << " grown\n" << t.screen().dump();
+        // Just tall enough: the menu, clipped below the entry line, as before.
+        t.resize(80, 17);
+        ASSERT_TRUE(t.wait_for([](const TermScreen& s) {
+            return s.rows == 17 && s.row(17) == "Number ?     >>5" && s.cursor_row == 17 && s.cursor_col == 17;
+        })) << t.screen().dump();
+        t.send_keys({"BSpace"});
+        t.send_text("q");
+        t.send_keys({"Enter"});
+        ASSERT_TRUE(wait_done(t, dir)) << t.screen().dump();
+        EXPECT_EQ(e2e::read_file(dir.file("rc")), "0\n");
+    }
+}
+
 TEST(ResilienceE2E, SignalsRestoreTheTerminalAndEndWithTheSignalStatus) {
     struct Case {
         int sig;
