@@ -80,7 +80,7 @@ std::optional<Key> next_key(PosixTerminal& term, const ScreenModel& screen, bool
         }
         if (result.status == DecodeStatus::Report) {
             term.partial_since_ms = -1;
-            probe_take_report(term.probe, result.report_row, result.report_col);
+            take_probe_report(term, result.report_row, result.report_col);
             continue;
         }
         if (result.status != DecodeStatus::Partial) {

@@ -54,6 +54,13 @@ struct PosixTerminal {
     RepeatProbe probe;
     bool probe_sent = false;
     bool probe_applied = false;
+    long long probe_sent_ms = 0;  // when the probe's bytes were written
+    // The terminal's round trip as the probe measured it: from the probe
+    // written to its first answer read, in ms; -1 while not measured (no
+    // probe sent, no answer yet, or none in time). Set by take_probe_report
+    // (posix_probe.cpp); the key-reading loop (posix_key_reading.cpp) may
+    // read it to fit its waits, such as the lone Esc's, to the link.
+    int probe_round_trip_ms = -1;
     long long partial_since_ms = -1;  // when the decoder ran out of bytes inside a sequence
     unsigned burst = 0;               // reads so far: the keys of one read are one burst
     unsigned bell_burst = ~0U;        // the burst that last rang the bell
