@@ -10,6 +10,9 @@
 //   ESC [ r ; 1 H, a blank, ESC [ b, ESC [ 6 n
 //                         the repeat probe, once, after the first frame
 //   ESC [ K               the probed row erased after the probes
+//   ESC [ m ESC [ H ESC [ 2 J and one line
+//                         in place of the frame, while the window is too
+//                         small to show the line being edited
 //   ESC [ r ; 1 H CR LF   to a fresh row below the screen, before a message
 //                         or a stop or an end by signal
 //   ESC [ ? 25 h          cursor shown at exit
