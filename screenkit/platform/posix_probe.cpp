@@ -9,8 +9,9 @@ void start_probe(PosixTerminal& term, const ScreenModel& screen) {
     const int row = probe_row(screen, term.renderer.caps.rows, term.renderer.caps.cols);
     if (row == 0) return;
     term.probe_sent = true;
-    ProbeBytes bytes = probe_start(term.probe, row, term.renderer.caps.utf8, now_ms());
-    term.decoder.awaited_reports += term.probe.sent;
+    const long long now = now_ms();
+    ProbeBytes bytes = probe_start(term.probe, row, term.renderer.caps.utf8, now);
+    pump_await_positions(term.pump, term.probe.sent, now, probe_timeout_ms);
     send(term, bytes.view());
     renderer_forget_state(term.renderer);
     present(term, screen);  // the cursor back where the screen has it

@@ -11,7 +11,7 @@
 #include <cstddef>
 
 #include "caps_decision.h"
-#include "key_decoder.h"
+#include "key_pump.h"
 #include "renderer.h"
 #include "repeat_probe.h"
 
@@ -50,11 +50,10 @@ struct PosixTerminal {
     bool job_control = false;          // the Ctrl-Z key suspends (a terminal keyboard, SIGTSTP not ignored)
     TerminalFacts facts;
     Renderer renderer;
-    KeyDecoder decoder;
+    KeyPump pump;  // the decoder, the awaited answers and their time-outs
     RepeatProbe probe;
     bool probe_sent = false;
     bool probe_applied = false;
-    long long partial_since_ms = -1;  // when the decoder ran out of bytes inside a sequence
     unsigned burst = 0;               // reads so far: the keys of one read are one burst
     unsigned bell_burst = ~0U;        // the burst that last rang the bell
 
