@@ -63,8 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         s.at += n;
         return true;
     };
-    for (int guard = 0; !ended; ++guard) {
-        if (guard > 100000) std::abort();  // a loop that never waits for input
+    int steps = 0;
+    while (!ended) {
+        if (++steps > 100000) std::abort();  // a loop that never waits for input
         const long long before = s.now;
         const PumpStep step = pump_next(pump, unit, clock, wait);
         if (pump.decoder.len > pump.decoder.buf.size()) std::abort();
