@@ -9,31 +9,25 @@
 #include <thread>
 #include <vector>
 
+#include "drawn_rows.h"
 #include "pty_child.h"
 #include "tmux_session.h"
-#include "vt_screen.h"
 
 namespace {
 
 const std::string title_prompt = "P R E S S   A N Y   K E Y";
 
-// Row `r` of what the program has drawn so far, trailing blanks trimmed
-// (anything past ASCII shown as '?').
-std::string drawn_row(const std::string& output, int r) {
-    VtScreen screen;
-    screen.apply(output);
-    std::string text;
-    for (int c = 1; c <= screen.cols; ++c) {
-        const char32_t ch = screen.at(r, c).ch;
-        text += ch >= 0x20 && ch < 0x7F ? static_cast<char>(ch) : '?';
-    }
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
 bool shows_page(PtyChild& p, int page) {
     const std::string label = " PAGE " + std::to_string(page) + " ";
     return p.read_until([&](const std::string& out) { return drawn_row(out, 1).find(label) != std::string::npos; },
                         5.0);
+}
+
+// From the title to the menu's entry line.
+void pass_to_menu(PtyChild& p) {
+    ASSERT_TRUE(p.read_until_text(title_prompt));
+    p.send(" ");
+    ASSERT_TRUE(p.read_until_text("Number ?"));
 }
 
 struct PressCase {
@@ -74,9 +68,7 @@ TEST(KeyPressesE2E, OnePressTurnsOnePage) {
 // At the entry line every key counts: Esc erases, then the key types.
 TEST(KeyPressesE2E, EntryLineTakesEscThenTheKey) {
     PtyChild p({program_path("remedies")}, {}, 25, 80, ProbeReply::Repeats);
-    ASSERT_TRUE(p.read_until_text(title_prompt));
-    p.send(" ");
-    ASSERT_TRUE(p.read_until_text("Number ?"));
+    pass_to_menu(p);
     p.send("12");
     ASSERT_TRUE(p.read_until([](const std::string& out) { return drawn_row(out, 17) == "Number ?     >>12"; }));
     p.send("\x1bx");
@@ -88,9 +80,7 @@ TEST(KeyPressesE2E, EntryLineTakesEscThenTheKey) {
 // later are typed, and so is the letter after them.
 TEST(KeyPressesE2E, KeysTypedAfterAStrayCsiAreTyped) {
     PtyChild p({program_path("remedies")}, {}, 25, 80, ProbeReply::Repeats);
-    ASSERT_TRUE(p.read_until_text(title_prompt));
-    p.send(" ");
-    ASSERT_TRUE(p.read_until_text("Number ?"));
+    pass_to_menu(p);
     p.send("\x1b[");
     // The user types on well after the sequence's wait and its late-tail window.
     std::this_thread::sleep_for(std::chrono::milliseconds(1600));

@@ -12,10 +12,10 @@
 #include <string>
 #include <thread>
 
+#include "drawn_rows.h"
 #include "probe_responder.h"
 #include "pty_child.h"
 #include "tmux_session.h"
-#include "vt_screen.h"
 
 namespace {
 
@@ -24,17 +24,6 @@ using Clock = std::chrono::steady_clock;
 const std::string title_prompt = "P R E S S   A N Y   K E Y";
 const std::string device_attributes_request = "\x1b[c";
 const std::string device_attributes_answer = "\x1b[?62;22c";
-
-std::string drawn_row(const std::string& output, int r) {
-    VtScreen screen;
-    screen.apply(output);
-    std::string text;
-    for (int c = 1; c <= screen.cols; ++c) {
-        const char32_t ch = screen.at(r, c).ch;
-        text += ch >= 0x20 && ch < 0x7F ? static_cast<char>(ch) : '?';
-    }
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 // The far end: every request the program writes is answered delay_ms later.
 class SlowTerminal {
