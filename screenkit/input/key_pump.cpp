@@ -70,7 +70,9 @@ PumpStep pump_step(KeyPump& pump, long long now_ms, KeyUnit unit) {
         DecodeResult r = decoder_next(dec, now_ms);
         if (r.status == DecodeStatus::Partial && pump.input_ended) r = decoder_next(dec, far_future_ms);
         if (r.status == DecodeStatus::Key) {
-            if (unit == KeyUnit::Press && pump.dropping_press && r.continues_press) continue;
+            // The rest of a press a Press wait took, whatever waits next (the
+            // entry line after the title's key).
+            if (pump.dropping_press && r.continues_press) continue;
             pump.dropping_press = unit == KeyUnit::Press;
             return PumpStep{PumpStatus::Key, r.key};
         }

@@ -32,7 +32,7 @@ inline constexpr int escape_wait_ceiling_ms = 500;
 inline constexpr int reply_wait_limit_ms = 2500;
 
 // What a wait takes: every key (the entry line), or one key press (a page's
-// "any key"), whose further keys are dropped.
+// "any key"), whose further keys are dropped, whatever waits next.
 enum class KeyUnit : std::uint8_t { Key, Press };
 
 enum class PumpStatus : std::uint8_t {

@@ -73,19 +73,18 @@ Key next_key(PosixTerminal& term, const ScreenModel& screen, KeyUnit unit) {
 }
 
 void consume_replies(PosixTerminal& term, const ScreenModel& screen) {
-    if (!term.keyboard_is_screen) return;  // the keyboard is no terminal's: nothing was asked
-    if (pump_replies_due(term.pump, now_ms())) {
-        send(term, device_attributes_request);
-        pump_await_device_attributes(term.pump, now_ms());
-        while (term.pump.device_attributes_awaited) {
-            if (term.shared.pending_end != 0) end_by_signal(term, term.shared.pending_end);
-            const PumpStep step = pump_next_step(term, screen, KeyUnit::Key);
-            if (step.status == PumpStatus::Position) probe_take_report(term.probe, step.row, step.col);
-        }
-        probe_settled(term);
+    // Without a question outstanding nothing is due: keys typed ahead stay
+    // for whatever reads next, as they would after any program.
+    if (!term.keyboard_is_screen || !pump_replies_due(term.pump, now_ms())) return;
+    send(term, device_attributes_request);
+    pump_await_device_attributes(term.pump, now_ms());
+    while (term.pump.device_attributes_awaited) {
+        if (term.shared.pending_end != 0) end_by_signal(term, term.shared.pending_end);
+        const PumpStep step = pump_next_step(term, screen, KeyUnit::Key);
+        if (step.status == PumpStatus::Position) probe_take_report(term.probe, step.row, step.col);
     }
-    // Keys typed meanwhile, and anything else still unread, are not the shell's.
+    probe_settled(term);
+    // What is still unread (the rest of an answer that never ended, keys
+    // typed meanwhile) is not the shell's.
     tcflush(term.in_fd, TCIFLUSH);
-    term.pump.decoder.len = 0;
-    term.pump.decoder.state = DecoderState::Ready;
 }

@@ -14,5 +14,6 @@ Key next_key(PosixTerminal& term, const ScreenModel& screen, KeyUnit unit);
 // answers to the program's questions may still come, asks for device
 // attributes, which every terminal answers after everything asked before,
 // and reads until that answer (at most reply_wait_limit_ms); then discards
-// the input left. Keys meanwhile are dropped.
+// the input left. Keys meanwhile are dropped. With nothing outstanding it
+// costs nothing.
 void consume_replies(PosixTerminal& term, const ScreenModel& screen);

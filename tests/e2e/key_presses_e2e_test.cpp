@@ -65,6 +65,17 @@ TEST(KeyPressesE2E, OnePressTurnsOnePage) {
     }
 }
 
+// Alt-x leaves the title as one key: its x is not typed at the menu's entry line.
+TEST(KeyPressesE2E, TitleKeyPressLeavesNothingForTheEntryLine) {
+    PtyChild p({program_path("remedies")}, {}, 25, 80, ProbeReply::Repeats);
+    ASSERT_TRUE(p.read_until_text(title_prompt));
+    p.send("\x1bx");
+    ASSERT_TRUE(p.read_until_text("Number ?"));
+    p.send("2");
+    EXPECT_TRUE(p.read_until([](const std::string& out) { return drawn_row(out, 17) == "Number ?     >>2"; }, 5.0))
+        << drawn_row(p.output, 17);
+}
+
 // At the entry line every key counts: Esc erases, then the key types.
 TEST(KeyPressesE2E, EntryLineTakesEscThenTheKey) {
     PtyChild p({program_path("remedies")}, {}, 25, 80, ProbeReply::Repeats);

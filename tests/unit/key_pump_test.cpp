@@ -150,6 +150,22 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     case_name);
 
+// Alt-x at the title: its Esc leaves the title, and its x is no key at the
+// entry line that follows.
+TEST(KeyPump, RestOfAPressIsDroppedWhateverWaitsNext) {
+    KeyPump pump;
+    const std::string alt_x = "\x1bx", y = "y";
+    pump_feed(pump, reinterpret_cast<const std::uint8_t*>(alt_x.data()), alt_x.size(), 0);
+    PumpStep step = pump_step(pump, 0, KeyUnit::Press);
+    ASSERT_EQ(step.status, PumpStatus::Key);
+    EXPECT_EQ(step.key, plain_key(KeyCode::Escape));
+    EXPECT_EQ(pump_step(pump, 0, KeyUnit::Key).status, PumpStatus::Wait);
+    pump_feed(pump, reinterpret_cast<const std::uint8_t*>(y.data()), y.size(), 300);
+    step = pump_step(pump, 300, KeyUnit::Key);
+    ASSERT_EQ(step.status, PumpStatus::Key);
+    EXPECT_EQ(step.key, text_key(U'y'));
+}
+
 TEST(KeyPump, EscapeWaitFollowsTheRoundTrip) {
     const struct {
         int round_trip_ms;
