@@ -76,6 +76,18 @@ TEST(KeyPressesE2E, TitleKeyPressLeavesNothingForTheEntryLine) {
         << drawn_row(p.output, 17);
 }
 
+// Shift-F3 (ESC [ 1 ; 2 R, the form of a position answer) pressed after
+// the probe went unanswered is a key, and leaves the title.
+TEST(KeyPressesE2E, ShiftF3AfterAnUnansweredProbeIsAKey) {
+    PtyChild p({program_path("recap")}, {}, 25, 80, ProbeReply::None);
+    ASSERT_TRUE(p.read_until_text(title_prompt));
+    ASSERT_TRUE(p.read_until_text("\x1b[6n"));
+    // The user presses it once the probe's second has passed.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    p.send("\x1b[1;2R");
+    EXPECT_TRUE(shows_page(p, 1)) << drawn_row(p.output, 1);
+}
+
 // At the entry line every key counts: Esc erases, then the key types.
 TEST(KeyPressesE2E, EntryLineTakesEscThenTheKey) {
     PtyChild p({program_path("remedies")}, {}, 25, 80, ProbeReply::Repeats);
