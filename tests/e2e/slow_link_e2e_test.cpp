@@ -173,22 +173,33 @@ TEST(SlowLinkE2E, NoAnswerIsLeftForTheShell) {
     }
 }
 
-// On a terminal that answers at once, nothing is due at the end: no last
-// question, and no wait.
-TEST(SlowLinkE2E, PromptTerminalEndsWithoutALastQuestion) {
-    PtyChild p({program_path("remedies")});
-    SlowTerminal term(p, 0);
-    ASSERT_TRUE(term.until_text(title_prompt));
-    ASSERT_TRUE(term.answered_all());
-    p.send(" ");
-    ASSERT_TRUE(term.until_text("Number ?"));
-    const auto sent = Clock::now();
-    p.send("q\r");
-    const int status = p.wait_exit();
-    const double end_s = std::chrono::duration<double>(Clock::now() - sent).count();
-    std::printf("quit on a terminal that answers at once: ended after %.3f s\n", end_s);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(p.output.find(device_attributes_request), std::string::npos);
+// What quitting costs: nothing on a terminal that answered at once (no last
+// question); on one that never answers, the last question's bound.
+TEST(SlowLinkE2E, WhatTheHandBackCostsAtTheEnd) {
+    const struct {
+        const char* name;
+        ProbeReply reply;
+        bool asks;
+        double at_most_s;
+    } cases[] = {
+        {"a terminal that answers at once", ProbeReply::Repeats, false, 0.5},
+        {"a terminal that never answers", ProbeReply::None, true, 3.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyChild p({program_path("remedies")}, {}, 25, 80, c.reply);
+        ASSERT_TRUE(p.read_until_text(title_prompt));
+        p.send(" ");
+        ASSERT_TRUE(p.read_until_text("Number ?"));
+        const auto sent = Clock::now();
+        p.send("q\r");
+        const int status = p.wait_exit();
+        const double end_s = std::chrono::duration<double>(Clock::now() - sent).count();
+        std::printf("quit at once on %s: ended after %.3f s\n", c.name, end_s);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(p.output.find(device_attributes_request) != std::string::npos, c.asks);
+        EXPECT_LT(end_s, c.at_most_s);
+    }
 }
 
 }  // namespace
