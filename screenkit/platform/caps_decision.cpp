@@ -47,6 +47,7 @@ StartProblem start_problem(const StartFacts& facts) {
     if (facts.term == nullptr || facts.term[0] == '\0') return StartProblem::NoTerminalType;
     for (std::string_view name : cursorless_terms)
         if (name == facts.term) return StartProblem::CursorNotAddressable;
+    if (facts.term_cursor == CursorAddressing::Missing) return StartProblem::CursorNotAddressable;
     return StartProblem::None;
 }
 

@@ -1,8 +1,9 @@
 // What the terminal can do, decided only from facts the back end has
 // established: the locale, the environment's NO_COLOR, the tty's output
 // mode, the window size and the terminal's own answers to probes. No
-// terminal is recognised by its name, with one exception: a short table of
-// TERM values that are known not to move the cursor, which refuse a start.
+// terminal is recognised by its name, with one exception: a TERM known not
+// to move the cursor (a short table, or a terminfo entry without cursor
+// addressing) refuses a start.
 // Pure: facts in, decisions out.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "renderer.h"
+#include "terminfo_entry.h"
 
 // How the terminal answered one repeat probe.
 enum class ProbeOutcome : std::uint8_t {
@@ -50,6 +52,9 @@ struct StartFacts {
     bool output_open = true;
     bool output_terminal = true;
     const char* term = nullptr;  // the TERM variable, nullptr when unset
+    // What TERM's terminfo entry says of cursor addressing, where the
+    // platform has such entries.
+    CursorAddressing term_cursor = CursorAddressing::Unknown;
 };
 
 StartProblem start_problem(const StartFacts& facts);

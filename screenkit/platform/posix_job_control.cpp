@@ -49,8 +49,7 @@ void resume(PosixTerminal& term, const ScreenModel& screen) {
     shared.pending_cont = 0;
     shared.pending_winch = 0;
     enter_program_modes(term);
-    renderer_invalidate(term.renderer);
-    present(term, screen);
+    repaint_all(term, screen);
 }
 
 // Window signals that came together cost one repaint, and none without a
@@ -61,8 +60,7 @@ void window_changed(PosixTerminal& term, const ScreenModel& screen) {
     read_size(term);
     if (rows == term.facts.rows && cols == term.facts.cols) return;
     apply_caps(term);
-    renderer_invalidate(term.renderer);
-    present(term, screen);
+    repaint_all(term, screen);
 }
 
 }  // namespace

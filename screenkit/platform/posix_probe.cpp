@@ -5,7 +5,8 @@
 #include "posix_write.h"
 
 void start_probe(PosixTerminal& term, const ScreenModel& screen) {
-    if (term.probe_sent || !term.keyboard_is_screen) return;
+    // Not over the one line of a window too small: that waits for a frame.
+    if (term.probe_sent || !term.keyboard_is_screen || term.size_notice_shown) return;
     const int row = probe_row(screen, term.renderer.caps.rows, term.renderer.caps.cols);
     if (row == 0) return;
     term.probe_sent = true;

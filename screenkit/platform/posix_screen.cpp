@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "decimal.h"
 #include "posix_write.h"
 
 namespace {
@@ -22,15 +23,83 @@ int last_drawn_row(const PosixTerminal& term, const ScreenModel& screen) {
     return 0;
 }
 
+// What a window needs to show the edited line: its cursor's row, and its
+// column (81, past the end, shows at 80). 0 where the window has enough.
+struct SizeNeeded {
+    int rows = 0;
+    int cols = 0;
+};
+
+SizeNeeded entry_line_needs(const PosixTerminal& term, const ScreenModel& screen) {
+    SizeNeeded need;
+    // No line being edited (or the program ending, its last frame left
+    // clipped): clipping is enough.
+    if (!screen.cursor_visible || term.ending) return need;
+    const TerminalCaps& caps = term.renderer.caps;
+    const int col = std::min(screen.col, screen_cols);
+    if (screen.row > caps.rows) need.rows = screen.row;
+    if (col > caps.cols) need.cols = col;
+    return need;
+}
+
+// One line in place of the frame: "Window too small: needs 16 columns and
+// 17 rows" (the part that is short), or where that does not fit, the size
+// alone, "needs 16x17".
+void show_size_notice(PosixTerminal& term, SizeNeeded need) {
+    if (term.size_notice_shown) return;
+    const TerminalCaps& caps = term.renderer.caps;
+    char bytes[96];
+    std::size_t n = 0;
+    auto add = [&](std::string_view text) {
+        for (char c : text) bytes[n++] = c;
+    };
+    auto add_number = [&](int v) { n += format_decimal(v, bytes + n); };
+    add("\x1b[m\x1b[H\x1b[2J");  // default colours, the whole window blank
+    const std::size_t text_start = n;
+    add("Window too small: needs ");
+    if (need.cols > 0) {
+        add_number(need.cols);
+        add(" columns");
+        if (need.rows > 0) add(" and ");
+    }
+    if (need.rows > 0) {
+        add_number(need.rows);
+        add(" rows");
+    }
+    if (n - text_start > static_cast<std::size_t>(caps.cols)) {
+        n = text_start;
+        add("needs ");
+        add_number(need.cols > 0 ? need.cols : caps.cols);
+        add("x");
+        add_number(need.rows > 0 ? need.rows : caps.rows);
+        n = std::min(n, text_start + static_cast<std::size_t>(caps.cols));
+    }
+    send(term, std::string_view(bytes, n));
+    renderer_invalidate(term.renderer);  // the whole frame again once it fits
+    term.shared.drawn_rows = 1;
+    term.size_notice_shown = true;
+}
+
 }  // namespace
 
 void present(PosixTerminal& term, const ScreenModel& screen) {
+    if (SizeNeeded need = entry_line_needs(term, screen); need.rows > 0 || need.cols > 0) {
+        show_size_notice(term, need);
+        return;
+    }
+    term.size_notice_shown = false;
     std::string_view bytes = render(term.renderer, screen);
     const int drawn = last_drawn_row(term, screen);
     // While the frame goes out, the old and the new rows may both show.
     term.shared.drawn_rows = std::max(static_cast<int>(term.shared.drawn_rows), drawn);
     send(term, bytes);
     term.shared.drawn_rows = drawn;
+}
+
+void repaint_all(PosixTerminal& term, const ScreenModel& screen) {
+    renderer_invalidate(term.renderer);
+    term.size_notice_shown = false;
+    present(term, screen);
 }
 
 void apply_caps(PosixTerminal& term) { term.renderer.caps = decide_caps(term.facts); }

@@ -2,11 +2,12 @@
 // installation.
 //
 // The handlers may call only async-signal-safe functions: write (the wake-up
-// pipe, and the screen through write_screen), poll, clock_gettime and
-// tcsetattr (through restore_terminal), signal and raise. They set the
-// volatile flags of posix_terminal.shared and read nothing else; a fault is
-// the one signal acted on in its handler, since it cannot wait for the main
-// flow. The fault handler runs on its own stack (fault_stack), so that a
+// pipe, and the screen through write_screen), poll, clock_gettime, memcpy
+// and tcsetattr (through restore_terminal), signal and raise; the handlers
+// that return keep errno as it was. They touch nothing but
+// posix_terminal.shared: the others set its volatile flags, and a fault,
+// the one signal acted on in its handler since it cannot wait for the main
+// flow, also reads its restore fields. The fault handler runs on its own stack (fault_stack), so that a
 // stack overflow still restores the terminal.
 #pragma once
 

@@ -12,6 +12,7 @@
 #include <cwchar>
 
 #include "cp437.h"
+#include "posix_terminfo.h"
 #include "posix_write.h"
 
 namespace {
@@ -49,6 +50,7 @@ void check_start(const char* program_name) {
     start.output_open = descriptor_open(STDOUT_FILENO);
     start.output_terminal = start.output_open && isatty(STDOUT_FILENO) != 0;
     start.term = std::getenv("TERM");
+    start.term_cursor = term_cursor_addressing(start.term);
     if (StartProblem problem = start_problem(start); problem != StartProblem::None) {
         write_message(program_name, start_problem_text(problem));
         std::exit(1);

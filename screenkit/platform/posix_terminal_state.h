@@ -50,12 +50,14 @@ struct PosixTerminal {
     bool job_control = false;          // the Ctrl-Z key suspends (a terminal keyboard, SIGTSTP not ignored)
     TerminalFacts facts;
     Renderer renderer;
-    KeyPump pump;  // the decoder, the awaited answers and their time-outs
+    KeyPump pump;  // the decoder, the awaited answers, their time-outs and the measured round trip
     RepeatProbe probe;
     bool probe_sent = false;
     bool probe_applied = false;
     unsigned burst = 0;               // reads so far: the keys of one read are one burst
     unsigned bell_burst = ~0U;        // the burst that last rang the bell
+    bool size_notice_shown = false;   // the window shows the "too small" line, not the frame
+    bool ending = false;              // end_program has begun
 
     // The stack the fault handler runs on (memory only, never read as state).
     alignas(16) char fault_stack[fault_stack_bytes];

@@ -14,6 +14,10 @@ namespace {
 // The bytes that restore the terminal get this long on a stalled terminal.
 constexpr int restore_budget_ms = 300;
 
+// Origin mode off, the whole screen scrolls, replace mode, LF only moves
+// down, autowrap on, G0 in use (each said in the header).
+constexpr std::string_view setup_output_bytes = "\x1b[?6l\x1b[r\x1b[4l\x1b[20l\x1b[?7h\x0f";
+
 // Default colours, the ASCII set, autowrap on, the cursor shown.
 constexpr std::string_view restore_output_bytes = "\x1b[m\x1b(B\x1b[?7h\x1b[?25h";
 
@@ -52,6 +56,7 @@ void enter_program_modes(PosixTerminal& term) {
         mode.c_cc[VTIME] = 0;
         set_mode(shared, mode);
     }
+    send(term, setup_output_bytes);
     term.facts.tty_adds_cr = tty_adds_cr(shared);
     read_size(term);
     apply_caps(term);

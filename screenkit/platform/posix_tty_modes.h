@@ -1,9 +1,21 @@
 // The set-up/restore pair: what the program changes in the terminal while it
 // runs, and the undoing of all of it.
 //
-// enter_program_modes, at start and after every resume:
+// enter_program_modes, at start and after every resume, before any frame:
 //   the tty's mode: raw keys (or, where keys come from elsewhere, only no
 //   echo and no output processing); the old mode is kept to restore.
+//   The terminal's modes that change where text lands, whatever the last
+//   program left (a killed progress bar, a crashed full-screen program):
+//   ESC [ ? 6 l   origin mode off: rows count from the screen's top, not
+//                 from a scroll region's
+//   ESC [ r       the scroll region the whole screen (a left-over region
+//                 scrolls only part of it); homes the cursor
+//   ESC [ 4 l     replace mode: insert mode would push the row's old text
+//                 right instead of writing over it
+//   ESC [ 20 l    line feed mode off: LF moves down only, adding no CR
+//   ESC [ ? 7 h   autowrap on, as the renderer expects
+//   SI            the G0 set in use: after a left-over SO every letter
+//                 would come from G1 (the renderer sets G0 itself)
 // restore_terminal, on every way out and before every stop:
 //   with fresh_row: ESC [ r ; 1 H CR LF, to a fresh row below what was drawn
 //   ESC [ m       default colours

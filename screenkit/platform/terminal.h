@@ -3,9 +3,16 @@
 // owner (on POSIX, PosixTerminal in posix_terminal_state.h).
 //
 // Besides what the renderer sends, the POSIX back end emits:
+//   ESC [ ? 6 l, ESC [ r, ESC [ 4 l, ESC [ 20 l, ESC [ ? 7 h, SI
+//                         at start and after every resume, before any frame:
+//                         modes that change where text lands put right
+//                         (posix_tty_modes.h says which)
 //   ESC [ r ; 1 H, a blank, ESC [ b, ESC [ 6 n
 //                         the repeat probe, once, after the first frame
 //   ESC [ K               the probed row erased after the probes
+//   ESC [ m ESC [ H ESC [ 2 J and one line
+//                         in place of the frame, while the window is too
+//                         small to show the line being edited
 //   ESC [ r ; 1 H CR LF   to a fresh row below the screen, before a message
 //                         or a stop or an end by signal
 //   ESC [ ? 25 h          cursor shown at exit

@@ -83,6 +83,7 @@ void Terminal::bell(const ScreenModel& screen) {
 
 void Terminal::end_program(const ScreenModel& screen, int status) {
     PosixTerminal& term = posix_terminal;
+    term.ending = true;
     present(term, screen);
     // Answers still due would otherwise reach whatever reads the terminal next.
     consume_replies(term, screen);

@@ -78,6 +78,44 @@ TEST(ResilienceE2E, SmallWindowsShowWhatFitsAndWork) {
     }
 }
 
+// At the menu, a window that cannot show the entry line says what it needs
+// in one line; grown, it shows the menu with what was typed meanwhile.
+TEST(ResilienceE2E, AWindowTooSmallForTheEntryLineSaysSoUntilItGrows) {
+    struct Case {
+        int cols;
+        int rows;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {80, 16, "Window too small: needs 17 rows"},
+        {40, 5, "Window too small: needs 17 rows"},
+        {12, 25, "needs 16x25"},
+        {14, 16, "needs 16x17"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        TmuxSession t(e2e::wrapped(dir, program_path("remedies")), c.cols, c.rows);
+        t.send_keys({"Space"});  // read by the title's wait, however little of it shows
+        ASSERT_TRUE(t.wait_for([&](const TermScreen& s) { return s.row(1) == c.notice; }))
+            << c.cols << "x" << c.rows << "\n" << t.screen().dump();
+        for (int r = 2; r <= c.rows; ++r) EXPECT_EQ(t.screen().row(r), "") << "one line only\n" << t.screen().dump();
+        t.send_text("5");
+        t.resize(80, 25);
+        ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return menu_whole(s) && s.row(17) == "Number ?     >>5"; }))
+            << c.cols << "x" << c.rows << " grown\n" << t.screen().dump();
+        // Just tall enough: the menu, clipped below the entry line, as before.
+        t.resize(80, 17);
+        ASSERT_TRUE(t.wait_for([](const TermScreen& s) {
+            return s.rows == 17 && s.row(17) == "Number ?     >>5" && s.cursor_row == 17 && s.cursor_col == 17;
+        })) << t.screen().dump();
+        t.send_keys({"BSpace"});
+        t.send_text("q");
+        t.send_keys({"Enter"});
+        ASSERT_TRUE(wait_done(t, dir)) << t.screen().dump();
+        EXPECT_EQ(e2e::read_file(dir.file("rc")), "0\n");
+    }
+}
+
 TEST(ResilienceE2E, SignalsRestoreTheTerminalAndEndWithTheSignalStatus) {
     struct Case {
         int sig;
@@ -141,6 +179,72 @@ TEST(ResilienceE2E, SuspendAndResumeAtAWait) {
         t.send_keys({"Enter"});
         ASSERT_TRUE(wait_done(t, dir)) << t.screen().dump();
         EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after")));
+    }
+}
+
+// Modes another program left on that change where text lands: the screens
+// after a start, and after a stop and fg, look as on a fresh terminal,
+// through a page turn drawn over the screen before.
+TEST(ResilienceE2E, ModesLeftByTheLastProgramChangeNothing) {
+    struct Case {
+        const char* name;
+        const char* bytes;  // for printf
+    };
+    const Case cases[] = {
+        {"scroll region", "\\033[1;20r"},
+        {"insert mode", "\\033[4h"},
+        {"origin mode in a scroll region", "\\033[5;20r\\033[?6h"},
+    };
+    auto is_menu_with_5 = [](const TermScreen& s) { return menu_whole(s) && s.row(17) == "Number ?     >>5"; };
+    // The screens of a fresh terminal: the title, the menu with 5 typed,
+    // and the first page of section 5.
+    std::string title;
+    std::string menu;
+    std::string page;
+    {
+        TmuxSession t(program_path("remedies"));
+        ASSERT_TRUE(t.wait_for_text("P R E S S   A N Y   K E Y")) << t.screen().dump();
+        title = t.screen().dump();
+        t.send_keys({"Space"});
+        e2e::wait_menu(t);
+        t.send_text("5");
+        ASSERT_TRUE(t.wait_for(is_menu_with_5)) << t.screen().dump();
+        menu = t.screen().dump();
+        t.send_keys({"Enter"});
+        ASSERT_TRUE(t.wait_for_text("PRESS ANY KEY TO")) << t.screen().dump();
+        page = t.screen().dump();
+    }
+    auto shows = [](TmuxSession& t, const std::string& expected) {
+        return t.wait_for([&](const TermScreen& s) { return s.dump() == expected; }, 5);
+    };
+    for (const Case& c : cases) {
+        {
+            TmuxSession t("printf '" + std::string(c.bytes) + "'; exec " + program_path("remedies"));
+            EXPECT_TRUE(shows(t, title)) << c.name << " at start\n" << t.screen().dump() << "expected\n" << title;
+            t.send_keys({"Space"});
+            t.send_text("5");
+            EXPECT_TRUE(shows(t, menu)) << c.name << " at start\n" << t.screen().dump() << "expected\n" << menu;
+            t.send_keys({"Enter"});
+            EXPECT_TRUE(shows(t, page)) << c.name << " at start\n" << t.screen().dump() << "expected\n" << page;
+        }
+        TempDir dir;
+        TmuxSession t("env PS1='$ ' bash --norc --noprofile -i");
+        ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.row(1).find('$') != std::string::npos; }))
+            << t.screen().dump();
+        t.send_text("sh -c 'echo $$ > " + dir.file("pid") + "; exec " + program_path("remedies") + "'");
+        t.send_keys({"Enter"});
+        e2e::pass_title(t);
+        e2e::wait_menu(t);
+        t.send_text("5");
+        ASSERT_TRUE(t.wait_for(is_menu_with_5)) << t.screen().dump();
+        t.send_keys({"C-z"});
+        ASSERT_TRUE(t.wait_for_text("Stopped")) << t.screen().dump();
+        t.send_text("printf '" + std::string(c.bytes) + "'; fg");
+        t.send_keys({"Enter"});
+        EXPECT_TRUE(shows(t, menu)) << c.name << " after a resume\n" << t.screen().dump() << "expected\n" << menu;
+        t.send_keys({"Enter"});
+        EXPECT_TRUE(shows(t, page)) << c.name << " after a resume\n" << t.screen().dump() << "expected\n" << page;
+        kill(e2e::program_pid(dir), SIGTERM);
     }
 }
 

@@ -162,6 +162,23 @@ TEST(SignalsE2E, WithoutRoomForAWakeUpPipeKeysAndSignalsStillWork) {
 }
 #endif
 
+#ifdef GUIDE_FAILING_SIGACTION
+TEST(SignalsE2E, AHandlerThatCannotBeInstalledRefusesTheStart) {
+    // Without its handler, that signal would leave the terminal in the
+    // program's modes: the program refuses before it touches the terminal.
+    for (int sig : {SIGTERM, SIGSEGV, SIGTSTP, SIGCONT}) {
+        PtyChild child({program_path("remedies")},
+                       {std::string("LD_PRELOAD=") + GUIDE_FAILING_SIGACTION,
+                        "GUIDE_FAIL_SIGACTION=" + std::to_string(sig)});
+        const int status = child.wait_exit();
+        ASSERT_TRUE(WIFEXITED(status)) << sig << ": " << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << sig;
+        EXPECT_EQ(child.output, "remedies: the signal handlers cannot be installed\r\n") << sig;
+        EXPECT_NE(child.mode().c_lflag & ICANON, 0U) << sig << ": the tty's mode untouched";
+    }
+}
+#endif
+
 #ifndef GUIDE_TEST_SANITIZED
 TEST(SignalsE2E, AStackOverflowStillRestoresTheTerminal) {
     // The fault handler needs a stack of its own: on the overflowed one the

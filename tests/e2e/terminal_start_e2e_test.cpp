@@ -3,9 +3,13 @@
 // nothing; with keys from elsewhere they work.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "e2e_helpers.h"
+#include "terminfo_fixture.h"
 
 namespace {
 
@@ -41,6 +45,10 @@ TEST(TerminalStartE2E, NoTerminalNoStart) {
         {"P >&-", "standard output is closed"},
         {"P > OUT", "standard output is not a terminal"},
         {"env TERM=dumb P", "the terminal named by TERM cannot move the cursor"},
+        // terminfo lists them without cursor addressing (package ncurses-term)
+        {"env TERM=tty33 P", "the terminal named by TERM cannot move the cursor"},
+        {"env TERM=9term P", "the terminal named by TERM cannot move the cursor"},
+        {"env TERM=dumb-emacs-ansi P", "the terminal named by TERM cannot move the cursor"},
         {"env -u TERM P", "TERM is not set, so the terminal cannot be used"},
         {"env TERM= P", "TERM is not set, so the terminal cannot be used"},
     };
@@ -61,6 +69,58 @@ TEST(TerminalStartE2E, NoTerminalNoStart) {
             TermScreen s = t.screen();
             EXPECT_EQ(s.row(2), "rc=1") << label << ": nothing drawn\n" << s.dump();
             EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after"))) << label;
+        }
+    }
+}
+
+// Entries of our own, found where the terminfo variables point: one
+// without cursor addressing refuses the start; one with it, or a TERM with
+// no entry anywhere, starts.
+TEST(TerminalStartE2E, TerminfoEntriesWithoutCursorAddressingRefuseTheStart) {
+    namespace tf = terminfo_fixture;
+    struct Case {
+        const char* term;
+        const char* variable;  // where the entry's directory is named
+        const char* subdir;    // the entry's folder in it
+        tf::Entry entry;
+        bool refused;
+    };
+    tf::Entry no_cup;
+    no_cup.cup = nullptr;
+    tf::Entry extended_no_cup = no_cup;
+    extended_no_cup.magic = tf::extended;
+    tf::Entry extended_cup;
+    extended_cup.magic = tf::extended;
+    const Case cases[] = {
+        {"guide-nocup", "TERMINFO", "g", no_cup, true},
+        {"guide-nocup", "TERMINFO_DIRS", "67", extended_no_cup, true},  // the letter's hex digits
+        {"guide-cup", "TERMINFO_DIRS", "g", extended_cup, false},
+        {"guide-none", "TERMINFO", "x", no_cup, false},  // filed under another letter: no entry for the name
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string label = std::string(c.term) + " in " + c.variable + "/" + c.subdir;
+        ASSERT_EQ(std::system(("mkdir -p " + dir.file("ti/") + c.subdir).c_str()), 0);
+        {
+            const std::vector<std::uint8_t> bytes = tf::bytes(c.entry);
+            std::FILE* f = std::fopen((dir.file("ti/") + c.subdir + "/" + c.term).c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        TmuxSession t("env PS1='$ ' sh");
+        ASSERT_TRUE(t.wait_for_text("$")) << t.screen().dump();
+        // In TERMINFO_DIRS an empty element after ours stands for the system's folders.
+        const bool list = std::string(c.variable) == "TERMINFO_DIRS";
+        const std::string env =
+            "export " + std::string(c.variable) + "=" + dir.file("ti") + (list ? ":" : "") + " TERM=" + c.term + "\n";
+        run_script(t, dir, env + start_script(dir, "recap", "P"));
+        if (c.refused) {
+            ASSERT_TRUE(e2e::wait_done(t, dir)) << label << "\n" << t.screen().dump();
+            EXPECT_EQ(e2e::read_file(dir.file("err")), "recap: the terminal named by TERM cannot move the cursor\n")
+                << label;
+        } else {
+            EXPECT_TRUE(t.wait_for_text("P R E S S   A N Y   K E Y")) << label << "\n" << t.screen().dump();
         }
     }
 }

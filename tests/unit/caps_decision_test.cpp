@@ -113,6 +113,9 @@ TEST(CapsDecision, StartRefusedWithoutADrawableTerminal) {
         {{true, true, true, "dumb"}, StartProblem::CursorNotAddressable},
         {{true, true, true, "unknown"}, StartProblem::CursorNotAddressable},
         {{true, true, true, "lpr"}, StartProblem::CursorNotAddressable},
+        {{true, true, true, "tty33", CursorAddressing::Missing}, StartProblem::CursorNotAddressable},
+        {{true, true, true, "vt100", CursorAddressing::Addressable}, StartProblem::None},
+        {{true, true, false, "tty33", CursorAddressing::Missing}, StartProblem::OutputNotTerminal},
     };
     for (const Case& c : cases) {
         const std::string term = c.facts.term ? c.facts.term : "(unset)";
