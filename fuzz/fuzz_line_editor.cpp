@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     h.con.screen = ScreenModel{};
     h.dec = KeyDecoder{};
     prompt(h.con, h.ed);
-    decoder_feed(h.dec, data, size < decoder_space(h.dec) ? size : decoder_space(h.dec));
+    decoder_feed(h.dec, data, size < decoder_space(h.dec) ? size : decoder_space(h.dec), 0);
     for (int guard = 0; guard < 100000; ++guard) {
         DecodeResult r = decoder_next(h.dec, 0);
         if (r.status == DecodeStatus::Partial) r = decoder_next(h.dec, decoder_wait_ms(h.dec));

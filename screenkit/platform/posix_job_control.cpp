@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "posix_ending.h"
+#include "posix_key_reading.h"
 #include "posix_screen.h"
 #include "posix_signals.h"
 #include "posix_tty_modes.h"
@@ -88,6 +89,7 @@ void wait_for_signal(const PosixTerminal& term, int timeout_ms) {
 
 void suspend(PosixTerminal& term, const ScreenModel& screen) {
     present(term, screen);
+    consume_replies(term, screen);  // no answer left for the shell to read
     restore_terminal(term.shared, true);  // the shell's job message lands below the screen
     stop_here(term);
     term.shared.pending_cont = 0;

@@ -1,7 +1,8 @@
-// The key-reading loop.
+// The key-reading loop over the key pump.
 #include "posix_key_reading.h"
 
 #include <poll.h>
+#include <termios.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,10 +12,13 @@
 #include "posix_probe.h"
 #include "posix_screen.h"
 #include "posix_signals.h"
+#include "posix_write.h"
 
 namespace {
 
 constexpr std::size_t read_chunk = 4096;
+// Primary device attributes: every terminal answers it, in order.
+constexpr std::string_view device_attributes_request = "\x1b[c";
 
 [[noreturn]] void input_closed(PosixTerminal& term, const ScreenModel& screen) {
     present(term, screen);
@@ -22,13 +26,12 @@ constexpr std::size_t read_chunk = 4096;
 }
 
 void read_input(PosixTerminal& term, const ScreenModel& screen) {
-    const std::size_t space = decoder_space(term.decoder);
+    const std::size_t space = pump_space(term.pump);
     if (space == 0) return;
     unsigned char buf[read_chunk];
     ssize_t n = read(term.in_fd, buf, std::min(space, sizeof buf));
     if (n > 0) {
-        decoder_feed(term.decoder, buf, static_cast<std::size_t>(n));
-        term.partial_since_ms = -1;
+        pump_feed(term.pump, buf, static_cast<std::size_t>(n), now_ms());
         ++term.burst;
         return;
     }
@@ -36,61 +39,52 @@ void read_input(PosixTerminal& term, const ScreenModel& screen) {
 }
 
 // Waits up to timeout_ms (-1: no limit) for input or a signal, and reads
-// what came.
-void wait_input(PosixTerminal& term, const ScreenModel& screen, int timeout_ms) {
+// what came. False when a signal woke it.
+bool wait_input(PosixTerminal& term, const ScreenModel& screen, int timeout_ms) {
     pollfd fds[2] = {{term.in_fd, POLLIN, 0}, {term.wake_read_fd, POLLIN, 0}};
     const nfds_t count = term.wake_read_fd >= 0 ? 2 : 1;
     if (term.wake_read_fd < 0 && (timeout_ms < 0 || timeout_ms > no_pipe_check_ms)) timeout_ms = no_pipe_check_ms;
     int ready = poll(fds, count, timeout_ms);
     if (ready < 0) {
-        if (errno == EINTR || errno == EAGAIN) return;
+        if (errno == EINTR || errno == EAGAIN) return false;
         end_with_message(term, "cannot wait for input");
     }
-    if (count == 2 && (fds[1].revents & POLLIN)) drain_wake_pipe(term);
+    const bool woken = count == 2 && (fds[1].revents & POLLIN);
+    if (woken) drain_wake_pipe(term);
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) read_input(term, screen);
+    return !woken;
 }
 
-int idle_ms(const PosixTerminal& term) {
-    if (term.partial_since_ms < 0) return 0;
-    return static_cast<int>(std::min<long long>(now_ms() - term.partial_since_ms, 1 << 30));
-}
-
-// The time the next wait may take: the rest of a begun sequence's wait, or
-// of the probe's.
-int wait_limit(const PosixTerminal& term, DecodeStatus status) {
-    int limit = -1;
-    if (status == DecodeStatus::Partial) limit = std::max(0, decoder_wait_ms(term.decoder) - idle_ms(term));
-    if (term.probe_sent && !term.probe_applied) {
-        int left = static_cast<int>(std::max<long long>(0, term.probe.deadline_ms - now_ms()));
-        limit = limit < 0 ? left : std::min(limit, left);
-    }
-    return limit;
+PumpStep pump_next_step(PosixTerminal& term, const ScreenModel& screen, KeyUnit unit) {
+    return pump_next(term.pump, unit, now_ms, [&](int timeout_ms) { return wait_input(term, screen, timeout_ms); });
 }
 
 }  // namespace
 
-std::optional<Key> next_key(PosixTerminal& term, const ScreenModel& screen, bool until_settled) {
+Key next_key(PosixTerminal& term, const ScreenModel& screen, KeyUnit unit) {
     for (;;) {
         act_on_signals(term, screen);
-        if (probe_settled(term) && until_settled) return std::nullopt;
-        DecodeResult result = decoder_next(term.decoder, idle_ms(term));
-        if (result.status == DecodeStatus::Key) {
-            term.partial_since_ms = -1;
-            return result.key;
-        }
-        if (result.status == DecodeStatus::Report) {
-            term.partial_since_ms = -1;
-            take_probe_report(term, result.report_row, result.report_col);
-            continue;
-        }
-        if (result.status != DecodeStatus::Partial) {
-            term.partial_since_ms = -1;
-        } else if (term.partial_since_ms < 0) {
-            term.partial_since_ms = now_ms();
-        }
-        const int limit = wait_limit(term, result.status);
-        // Past a sequence's wait the input gets one more look (a zero wait)
-        // before the decoder decides.
-        wait_input(term, screen, limit);
+        probe_settled(term);
+        const PumpStep step = pump_next_step(term, screen, unit);
+        if (step.status == PumpStatus::Key) return step.key;
+        if (step.status == PumpStatus::Position) probe_take_report(term.probe, step.row, step.col);
+        // Time-outs settle the probe at the top; a Wait: a signal came.
     }
+}
+
+void consume_replies(PosixTerminal& term, const ScreenModel& screen) {
+    // Without a question outstanding nothing is due: keys typed ahead stay
+    // for whatever reads next, as they would after any program.
+    if (!term.keyboard_is_screen || !pump_replies_due(term.pump, now_ms())) return;
+    send(term, device_attributes_request);
+    pump_await_device_attributes(term.pump, now_ms());
+    while (term.pump.device_attributes_awaited) {
+        if (term.shared.pending_end != 0) end_by_signal(term, term.shared.pending_end);
+        const PumpStep step = pump_next_step(term, screen, KeyUnit::Key);
+        if (step.status == PumpStatus::Position) probe_take_report(term.probe, step.row, step.col);
+    }
+    probe_settled(term);
+    // What is still unread (the rest of an answer that never ended, keys
+    // typed meanwhile) is not the shell's.
+    tcflush(term.in_fd, TCIFLUSH);
 }

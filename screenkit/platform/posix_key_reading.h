@@ -1,12 +1,19 @@
-// The key-reading loop: bytes from the keyboard into the decoder, waits
-// bounded by a begun sequence and the probe, signals acted on between keys.
+// The key-reading loop: bytes from the keyboard into the key pump, waits as
+// long as the pump says, signals acted on between keys; and the hand-back
+// of the keyboard with no answer left for whatever reads it next.
 #pragma once
 
-#include <optional>
-
 #include "console.h"
+#include "key_pump.h"
 #include "posix_terminal_state.h"
 
-// The next key, after the signals that came meanwhile; with until_settled,
-// nothing once the probe has its answers (or its time is up).
-std::optional<Key> next_key(PosixTerminal& term, const ScreenModel& screen, bool until_settled);
+// The next key (or key press), after the signals that came meanwhile.
+Key next_key(PosixTerminal& term, const ScreenModel& screen, KeyUnit unit);
+
+// Before the terminal is handed back (at the end, before a stop): while
+// answers to the program's questions may still come, asks for device
+// attributes, which every terminal answers after everything asked before,
+// and reads until that answer (at most reply_wait_limit_ms); then discards
+// the input left. Keys meanwhile are dropped. With nothing outstanding it
+// costs nothing.
+void consume_replies(PosixTerminal& term, const ScreenModel& screen);

@@ -10,20 +10,12 @@ void start_probe(PosixTerminal& term, const ScreenModel& screen) {
     const int row = probe_row(screen, term.renderer.caps.rows, term.renderer.caps.cols);
     if (row == 0) return;
     term.probe_sent = true;
-    ProbeBytes bytes = probe_start(term.probe, row, term.renderer.caps.utf8, now_ms());
-    term.decoder.awaited_reports += term.probe.sent;
+    const long long now = now_ms();
+    ProbeBytes bytes = probe_start(term.probe, row, term.renderer.caps.utf8, now);
+    pump_await_positions(term.pump, term.probe.sent, now, probe_timeout_ms);
     send(term, bytes.view());
-    term.probe_sent_ms = now_ms();
     renderer_forget_state(term.renderer);
     present(term, screen);  // the cursor back where the screen has it
-}
-
-void take_probe_report(PosixTerminal& term, int report_row, int report_col) {
-    // The first answer in time measures the round trip; later ones add
-    // nothing, and a late one is no answer.
-    if (term.probe.answered == 0 && term.probe.sent > 0 && term.probe_round_trip_ms < 0 && !term.probe_applied)
-        term.probe_round_trip_ms = static_cast<int>(now_ms() - term.probe_sent_ms);
-    probe_take_report(term.probe, report_row, report_col);
 }
 
 bool probe_settled(PosixTerminal& term) {

@@ -7,10 +7,6 @@
 
 void start_probe(PosixTerminal& term, const ScreenModel& screen);
 
-// Takes one cursor position report as an answer to the probe, timing the
-// first answer: term.probe_round_trip_ms.
-void take_probe_report(PosixTerminal& term, int report_row, int report_col);
-
 // Applies the answers once every one is in, or the time is up; true when
 // nothing is awaited any more.
 bool probe_settled(PosixTerminal& term);

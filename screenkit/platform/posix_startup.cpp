@@ -68,7 +68,7 @@ void take_start_facts(PosixTerminal& term) {
         term.facts.locale_byte[static_cast<std::size_t>(g)] =
             term.facts.utf8_locale ? -1 : wctob(static_cast<wint_t>(cp437_unicode[static_cast<std::size_t>(g)]));
     term.facts.no_color = std::getenv("NO_COLOR");
-    term.decoder.utf8 = term.facts.utf8_locale;
+    term.pump.decoder.utf8 = term.facts.utf8_locale;
 
     const bool keyboard_tty = isatty(STDIN_FILENO) != 0;
     term.keyboard_is_screen = keyboard_tty && same_device(STDIN_FILENO, STDOUT_FILENO);

@@ -11,7 +11,7 @@
 #include <cstddef>
 
 #include "caps_decision.h"
-#include "key_decoder.h"
+#include "key_pump.h"
 #include "renderer.h"
 #include "repeat_probe.h"
 
@@ -50,18 +50,10 @@ struct PosixTerminal {
     bool job_control = false;          // the Ctrl-Z key suspends (a terminal keyboard, SIGTSTP not ignored)
     TerminalFacts facts;
     Renderer renderer;
-    KeyDecoder decoder;
+    KeyPump pump;  // the decoder, the awaited answers, their time-outs and the measured round trip
     RepeatProbe probe;
     bool probe_sent = false;
     bool probe_applied = false;
-    long long probe_sent_ms = 0;  // when the probe's bytes were written
-    // The terminal's round trip as the probe measured it: from the probe
-    // written to its first answer read, in ms; -1 while not measured (no
-    // probe sent, no answer yet, or none in time). Set by take_probe_report
-    // (posix_probe.cpp); the key-reading loop (posix_key_reading.cpp) may
-    // read it to fit its waits, such as the lone Esc's, to the link.
-    int probe_round_trip_ms = -1;
-    long long partial_since_ms = -1;  // when the decoder ran out of bytes inside a sequence
     unsigned burst = 0;               // reads so far: the keys of one read are one burst
     unsigned bell_burst = ~0U;        // the burst that last rang the bell
     bool size_notice_shown = false;   // the window shows the "too small" line, not the frame

@@ -20,6 +20,8 @@
 //   ESC ( B               ASCII character set at exit
 //   ESC [ ? 7 h           autowrap on at exit
 //   BEL                   the bell, once for keys read together
+//   ESC [ c               device attributes, before the terminal is handed
+//                         back while answers to the probe may still come
 #pragma once
 
 #include "console.h"
@@ -30,6 +32,7 @@ public:
     void start(const char* program_name);
 
     Key wait_key(const ScreenModel& screen) override;
+    Key wait_press(const ScreenModel& screen) override;
     void bell(const ScreenModel& screen) override;
     [[noreturn]] void end_program(const ScreenModel& screen, int status) override;
 };

@@ -43,12 +43,14 @@ void Terminal::start(const char* program_name) {
     renderer_invalidate(term.renderer);
 }
 
-Key Terminal::wait_key(const ScreenModel& screen) {
+namespace {
+
+Key wait_for(const ScreenModel& screen, KeyUnit unit) {
     PosixTerminal& term = posix_terminal;
     present(term, screen);
     start_probe(term, screen);
     for (;;) {
-        Key key = *next_key(term, screen, false);
+        Key key = next_key(term, screen, unit);
         if (key.code == KeyCode::Suspend) {
             if (term.job_control) {
                 suspend(term, screen);
@@ -64,6 +66,12 @@ Key Terminal::wait_key(const ScreenModel& screen) {
     }
 }
 
+}  // namespace
+
+Key Terminal::wait_key(const ScreenModel& screen) { return wait_for(screen, KeyUnit::Key); }
+
+Key Terminal::wait_press(const ScreenModel& screen) { return wait_for(screen, KeyUnit::Press); }
+
 void Terminal::bell(const ScreenModel& screen) {
     PosixTerminal& term = posix_terminal;
     present(term, screen);
@@ -77,10 +85,8 @@ void Terminal::end_program(const ScreenModel& screen, int status) {
     PosixTerminal& term = posix_terminal;
     term.ending = true;
     present(term, screen);
-    // Answers still due would otherwise reach whatever reads the terminal
-    // next; keys meanwhile are dropped.
-    while (next_key(term, screen, true)) {
-    }
+    // Answers still due would otherwise reach whatever reads the terminal next.
+    consume_replies(term, screen);
     restore_terminal(term.shared, false);
     std::exit(status);
 }
