@@ -23,8 +23,6 @@ inline constexpr std::uint32_t processed_output = 0x0001;
 inline constexpr std::uint32_t vt_processing = 0x0004;
 
 inline constexpr std::uint32_t utf8_code_page = 65001;
-// The cell attribute that swaps foreground and background.
-inline constexpr std::uint16_t reverse_video = 0x4000;
 // The foreground's intensity bit: the console's bold.
 inline constexpr std::uint16_t intensity = 0x08;
 
@@ -33,7 +31,8 @@ inline constexpr std::uint16_t intensity = 0x08;
 enum class ConsoleStream : std::uint8_t { Input, Output };
 
 // The visible window within the screen buffer (inclusive, 0-based buffer
-// coordinates) and the cursor's place in the buffer.
+// coordinates), the cursor's place in the buffer and the colours text is
+// written in (the user's choice in a fresh console).
 struct ConsoleWindow {
     int left = 0;
     int top = 0;
@@ -41,6 +40,7 @@ struct ConsoleWindow {
     int bottom = 0;
     int cursor_x = 0;
     int cursor_y = 0;
+    std::uint16_t attributes = 0x07;
 };
 
 struct ConsoleCursorShape {

@@ -88,8 +88,8 @@ bool set_output_code_page(void*, std::uint32_t cp) { return SetConsoleOutputCP(c
 bool get_window(void*, ConsoleWindow* w) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (!GetConsoleScreenBufferInfo(win.out, &info)) return false;
-    *w = ConsoleWindow{info.srWindow.Left,         info.srWindow.Top, info.srWindow.Right, info.srWindow.Bottom,
-                       info.dwCursorPosition.X, info.dwCursorPosition.Y};
+    *w = ConsoleWindow{info.srWindow.Left,    info.srWindow.Top,       info.srWindow.Right, info.srWindow.Bottom,
+                       info.dwCursorPosition.X, info.dwCursorPosition.Y, info.wAttributes};
     return true;
 }
 

@@ -23,8 +23,8 @@ constexpr std::string_view restore_bytes = "\x1b[m\x1b[?7h\x1b[?25h";
 // cursor where it was, one that stores the characters moves it on.
 constexpr std::string_view vt_probe = "\x1b" "7" "\x1b" "8";
 
-// Attributes drawn without colour on the cell path.
-constexpr std::uint16_t plain_attr = normal_attr;
+// The colour bits of a console attribute.
+constexpr std::uint16_t colour_bits = 0xFF;
 
 // ---- writing ---------------------------------------------------------------
 
@@ -69,14 +69,18 @@ void take_window_size(WindowsConsole& wc) {
 }
 
 // The PC attribute as the console shows it: as it is with colour; without,
-// any background as reverse video and other foregrounds as bold (bright),
-// as the VT path draws them.
+// in the console's own colours, with any background as reverse video (those
+// colours swapped) and other foregrounds as bold (bright), as the VT path
+// draws them. The console's reverse-video attribute is not used: consoles
+// before Windows 10 (those that get this path) draw it only for double-byte
+// code pages, and Wine's not at all.
 std::uint16_t cell_attr(const WindowsConsole& wc, std::uint8_t attr) {
     if (wc.renderer.caps.colour) return attr;
     const TextStyle style = style_for(wc.renderer.caps, attr);
-    std::uint16_t out = plain_attr;
+    const std::uint16_t own = wc.saved.text_attr & colour_bits;
+    std::uint16_t out = own;
+    if (style.reverse) out = static_cast<std::uint16_t>(((own & 0x0F) << 4) | ((own >> 4) & 0x0F));
     if (style.bold) out |= win_console::intensity;
-    if (style.reverse) out |= win_console::reverse_video;
     return out;
 }
 
@@ -328,6 +332,8 @@ void console_start(WindowsConsole& wc, const WindowsStartFacts& facts) {
     (void)wc.calls.install_control_handler(wc.calls.ctx);
     ConsoleCursorShape cursor{};
     if (wc.calls.get_cursor_shape(wc.calls.ctx, &cursor)) wc.saved.cursor = cursor;
+    ConsoleWindow window{};
+    if (wc.calls.get_window(wc.calls.ctx, &window)) wc.saved.text_attr = window.attributes;
     choose_output_path(wc);
     wc.console_input = facts.console_input;
     if (wc.console_input) set_input_mode(wc);

@@ -44,6 +44,7 @@ struct SavedConsole {
     std::uint32_t in_mode = 0;
     std::uint32_t out_code_page = 0;
     ConsoleCursorShape cursor{};
+    std::uint16_t text_attr = normal_attr;  // the console's own colours, for drawing without colour
     std::atomic<bool> out_mode_changed{false};
     std::atomic<bool> in_mode_changed{false};
     std::atomic<bool> out_code_page_changed{false};

@@ -191,6 +191,8 @@ TEST(WineE2E, EditingKeysReachTheEntry) {
         {{{"-l", "abcd"}, home, {"Right"}, {"C-End"}}, "a"},
         {{{"-l", "a"}, {"F1"}, {"Tab"}, {"-l", "b"}}, "a       b"},
         {{{"-l", "caf\xc3\xa9"}}, "caf\xc3\xa9"},
+        // Alt-x is Esc (erase all), then x, as on Linux.
+        {{{"-l", "a"}, {"M-x"}, {"-l", "b"}}, "xb"},
     };
     TmuxSession t(windows_program("remedies"));
     wait_menu(t);
@@ -292,8 +294,8 @@ TEST(WineE2E, EndOfInputAndNoConsoleEndWithStatus1AndOneLine) {
     };
     const Case cases[] = {
         {"printf ' 9\\r ' | ", "", "remedies: input closed\n"},
-        {"", " > /dev/null", "remedies: standard output is not a console\n"},
-        {"", " | cat > /dev/null", "remedies: standard output is not a console\n"},
+        {"", " > /dev/null", "remedies: standard output is not a terminal\n"},
+        {"", " | cat > /dev/null", "remedies: standard output is not a terminal\n"},
     };
     for (const Case& c : cases) {
         TempDir dir;
