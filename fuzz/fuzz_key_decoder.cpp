@@ -1,67 +1,79 @@
 // Fuzz target: any bytes, split into reads of any size with any pauses,
-// decode to keys without a crash, a stuck buffer, a wait that never ends or a
-// control character passed off as text.
+// go through the key pump on a fake clock and decode to keys without a
+// crash, a stuck buffer, a wait that never ends or a control character
+// passed off as text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-#include "key_decoder.h"
+#include "key_pump.h"
 
 namespace {
 
-// Pauses around both waits and their edges.
-constexpr int pauses_ms[16] = {0, 1, 20, 49, 50, 51, 60, 200, 500, 999, 1000, 1001, 1500, 3000, 0, 0};
+// Pauses around the waits and their edges.
+constexpr int pauses_ms[16] = {0, 1, 20, 49, 50, 51, 60, 200, 251, 499, 999, 1000, 1001, 1500, 2600, 0};
 
 void check_key(const Key& key) {
     if (key.code == KeyCode::Text && (key.value < 0x20 || key.value == 0x7F || key.value > 0x10FFFF)) std::abort();
     if (key.code == KeyCode::Function && (key.value < 1 || key.value > 20)) std::abort();
 }
 
-// Takes every key the decoder gives after `pause` ms without new bytes.
-void drain(KeyDecoder& dec, int pause) {
-    bool waited = false;
-    for (int guard = 0; guard < 10000; ++guard) {
-        const int awaited = dec.awaited_reports;
-        DecodeResult r = decoder_next(dec, waited ? pause : 0);
-        if (dec.len > dec.buf.size()) std::abort();
-        if (r.status == DecodeStatus::Key) {
-            check_key(r.key);
-            continue;
-        }
-        if (r.status == DecodeStatus::Report) {
-            if (awaited <= 0 || dec.awaited_reports != awaited - 1) std::abort();
-            continue;
-        }
-        if (r.status == DecodeStatus::Empty) return;
-        // Partial: once reported, the pause decides; a pause past the wait must end it.
-        if (waited) {
-            if (pause >= decoder_wait_ms(dec)) std::abort();
-            return;
-        }
-        waited = true;
-    }
-}
+struct Script {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at = 1;
+    long long now = 0;
+    long long next_read_ms = 0;  // when the next chunk arrives
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    KeyDecoder dec;
-    dec.utf8 = size == 0 || (data[0] & 1) == 0;
-    dec.awaited_reports = size == 0 ? 0 : (data[0] >> 1) & 3;
-    std::size_t i = size > 0 ? 1 : 0;
-    while (i < size) {
-        // Each chunk: a control byte (its length and the pause after it), then its bytes.
-        std::size_t chunk = data[i] % 16 + 1;
-        int pause = pauses_ms[data[i] >> 4];
-        ++i;
-        std::size_t n = chunk < size - i ? chunk : size - i;
-        if (n > decoder_space(dec)) n = decoder_space(dec);
-        decoder_feed(dec, data + i, n);
-        i += n;
-        drain(dec, pause);
+    if (size == 0) return 0;
+    KeyPump pump;
+    pump.decoder.utf8 = (data[0] & 1) == 0;
+    const KeyUnit unit = (data[0] & 2) ? KeyUnit::Press : KeyUnit::Key;
+    pump_await_positions(pump, (data[0] >> 2) & 3, 0, 1000);
+    if (data[0] & 16) pump_await_device_attributes(pump, 0);
+    Script s{data, size};
+    bool ended = false;
+    const auto clock = [&] { return s.now; };
+    // Each chunk: a control byte (its length and the pause before it), then its bytes.
+    const auto wait = [&](int ms) {
+        if (s.at >= s.size) {
+            if (ms < 0) {
+                ended = true;
+                return false;
+            }
+            s.now += ms;
+            return true;
+        }
+        const std::uint8_t control = s.data[s.at];
+        const long long arrives = s.now + pauses_ms[control >> 4];
+        if (ms >= 0 && arrives > s.now + ms) {
+            s.now += ms;
+            return true;
+        }
+        s.now = arrives;
+        std::size_t chunk = control % 16 + 1;
+        ++s.at;
+        std::size_t n = chunk < s.size - s.at ? chunk : s.size - s.at;
+        if (n > pump_space(pump)) n = pump_space(pump);
+        pump_feed(pump, s.data + s.at, n, s.now);
+        s.at += n;
+        return true;
+    };
+    for (int guard = 0; !ended; ++guard) {
+        if (guard > 100000) std::abort();  // a loop that never waits for input
+        const long long before = s.now;
+        const PumpStep step = pump_next(pump, unit, clock, wait);
+        if (pump.decoder.len > pump.decoder.buf.size()) std::abort();
+        if (step.status == PumpStatus::Key) check_key(step.key);
+        if (step.status == PumpStatus::Position && pump.positions_awaited < 0) std::abort();
+        if (s.now < before) std::abort();
     }
     // At the end of input with every wait over, nothing is left undecided.
-    drain(dec, sequence_timeout_ms);
-    if (decoder_next(dec, sequence_timeout_ms).status == DecodeStatus::Partial) std::abort();
+    if (pump.decoder.state == DecoderState::Waiting || pump.positions_awaited != 0 || pump.device_attributes_awaited)
+        std::abort();
     return 0;
 }

@@ -92,7 +92,7 @@ int key_char_code(const Key& key) {
 
 int read_key(Console& con) {
     con.screen.cursor_visible = false;
-    return key_char_code(con.io->wait_key(con.screen));
+    return key_char_code(con.io->wait_press(con.screen));
 }
 
 void end_program(Console& con, int status) {

@@ -54,6 +54,10 @@ class ConsoleIo {
 public:
     // Shows the model, then waits for one key.
     virtual Key wait_key(const ScreenModel& screen) = 0;
+    // Shows the model, then waits for one key press: of the keys one press
+    // gives (an ESC-prefixed key, a character and its combining marks), the
+    // first. Where keys only continue, not edit.
+    virtual Key wait_press(const ScreenModel& screen) { return wait_key(screen); }
     // Shows the model, then sounds the bell.
     virtual void bell(const ScreenModel& screen) = 0;
     // Shows the model with the cursor visible where it stands and ends the process.

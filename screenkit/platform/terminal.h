@@ -1,6 +1,6 @@
 // The terminal back end: shows the console model and supplies keys. One
-// interface, one implementation per platform; all state lives in the
-// implementation file.
+// interface, one implementation per platform, each with its state in one
+// owner (on POSIX, PosixTerminal in posix_terminal_state.h).
 //
 // Besides what the renderer sends, the POSIX back end emits:
 //   ESC [ r ; 1 H, a blank, ESC [ b, ESC [ 6 n
@@ -13,6 +13,8 @@
 //   ESC ( B               ASCII character set at exit
 //   ESC [ ? 7 h           autowrap on at exit
 //   BEL                   the bell, once for keys read together
+//   ESC [ c               device attributes, before the terminal is handed
+//                         back while answers to the probe may still come
 #pragma once
 
 #include "console.h"
@@ -23,6 +25,7 @@ public:
     void start(const char* program_name);
 
     Key wait_key(const ScreenModel& screen) override;
+    Key wait_press(const ScreenModel& screen) override;
     void bell(const ScreenModel& screen) override;
     [[noreturn]] void end_program(const ScreenModel& screen, int status) override;
 };

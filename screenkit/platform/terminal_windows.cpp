@@ -291,8 +291,10 @@ void Terminal::end_program(const ScreenModel& screen, int status) {
     std::exit(status);
 }
 
-Key Terminal::wait_key(const ScreenModel& screen) {
-    const KeyWait got = console_wait_key(console, screen);
+namespace {
+
+Key next_key(const ScreenModel& screen, KeyUnit unit) {
+    const KeyWait got = console_wait_key(console, screen, unit);
     switch (got.end) {
         case WaitEnd::Key: return got.key;
         case WaitEnd::InputClosed:
@@ -302,3 +304,9 @@ Key Terminal::wait_key(const ScreenModel& screen) {
     }
     console_gone();
 }
+
+}  // namespace
+
+Key Terminal::wait_key(const ScreenModel& screen) { return next_key(screen, KeyUnit::Key); }
+
+Key Terminal::wait_press(const ScreenModel& screen) { return next_key(screen, KeyUnit::Press); }

@@ -12,8 +12,6 @@
 
 namespace {
 
-// An idle time past every decoder wait.
-constexpr int idle_forever = 1 << 30;
 // With nothing else to wait for, the window's size is looked at this often:
 // older consoles send no size record when only the window changes.
 constexpr int size_check_ms = 250;
@@ -244,8 +242,7 @@ void set_input_mode(WindowsConsole& wc) {
 
 void feed(WindowsConsole& wc, const unsigned char* bytes, std::size_t n) {
     if (n == 0) return;
-    decoder_feed(wc.decoder, bytes, n);
-    wc.partial_since_ms = -1;
+    pump_feed(wc.pump, bytes, n, wc.calls.now_ms(wc.calls.ctx));
     ++wc.burst;
 }
 
@@ -255,7 +252,7 @@ bool records_pending(const WindowsConsole& wc) { return wc.pending.next < wc.pen
 // one burst; a press that does not fit waits with the rest.
 void feed_pending(WindowsConsole& wc) {
     PendingRecords& p = wc.pending;
-    const std::size_t space = decoder_space(wc.decoder);
+    const std::size_t space = pump_space(wc.pump);
     unsigned char bytes[sizeof(KeyDecoder::buf)];
     std::size_t len = 0;
     while (p.next < p.count) {
@@ -293,7 +290,7 @@ void read_console(WindowsConsole& wc) {
 
 void read_pipe(WindowsConsole& wc) {
     unsigned char bytes[sizeof(KeyDecoder::buf)];
-    const std::size_t n = wc.calls.read_bytes(wc.calls.ctx, bytes, decoder_space(wc.decoder));
+    const std::size_t n = wc.calls.read_bytes(wc.calls.ctx, bytes, pump_space(wc.pump));
     if (n == 0) {
         wc.input_ended = true;
         return;
@@ -301,25 +298,40 @@ void read_pipe(WindowsConsole& wc) {
     feed(wc, bytes, n);
 }
 
-// Waits up to timeout_ms for input or a control event, and takes what
-// arrived; records already read go first, with no wait. False when the
-// time ran out with nothing.
+// Waits up to timeout_ms (wait_forever: no limit) for input or a control
+// event, and takes what arrived; records already read go first, with no
+// wait. False when the key pump should stop for the back end: a control
+// event, the end of input, or a while with nothing to do, after which the
+// window is looked at (older consoles send no size record when only the
+// window changes).
 bool wait_input(WindowsConsole& wc, int timeout_ms) {
     if (records_pending(wc)) {
-        if (decoder_space(wc.decoder) >= key_sequence_max) feed_pending(wc);
-        return true;
+        if (pump_space(wc.pump) >= key_sequence_max) feed_pending(wc);
+        return !wc.size_changed;
     }
-    switch (wc.calls.wait(wc.calls.ctx, timeout_ms)) {
+    if (wc.input_ended) {
+        wc.pump.input_ended = true;
+        return false;
+    }
+    const bool idle = timeout_ms == wait_forever;
+    switch (wc.calls.wait(wc.calls.ctx, idle ? size_check_ms : timeout_ms)) {
         case ConsoleWait::Input:
             if (wc.console_input) {
                 read_console(wc);
             } else {
                 read_pipe(wc);
             }
-            return true;
-        case ConsoleWait::Failed: wc.input_ended = true; return true;
-        case ConsoleWait::Wake: return true;
-        case ConsoleWait::Timeout: return false;
+            if (wc.input_ended) wc.pump.input_ended = true;
+            return !wc.input_ended && !wc.size_changed;
+        case ConsoleWait::Failed:
+            wc.input_ended = true;
+            wc.pump.input_ended = true;
+            return false;
+        case ConsoleWait::Wake: return false;
+        case ConsoleWait::Timeout:
+            if (!idle) return true;
+            wc.size_changed = true;
+            return false;
     }
     return true;
 }
@@ -347,7 +359,7 @@ void console_start(WindowsConsole& wc, const WindowsStartFacts& facts) {
     caps_facts.no_color = facts.no_color;
     caps_facts.tty_adds_cr = true;
     wc.renderer.caps = decide_caps(caps_facts);
-    wc.decoder.utf8 = true;
+    wc.pump.decoder.utf8 = true;
     wc.renderer.caps.rows = 0;  // unknown: the first frame reads the window
     take_window_size(wc);
     renderer_invalidate(wc.renderer);
@@ -366,34 +378,23 @@ bool console_present(WindowsConsole& wc, const ScreenModel& screen) {
     return ok;
 }
 
-KeyWait console_wait_key(WindowsConsole& wc, const ScreenModel& screen) {
+KeyWait console_wait_key(WindowsConsole& wc, const ScreenModel& screen, KeyUnit unit) {
     if (!console_present(wc, screen)) return {WaitEnd::ConsoleGone, {}};
     for (;;) {
-        // A size record, or a while with nothing to do: a changed window repaints.
         if (wc.size_changed) {
             wc.size_changed = false;
             if (!console_present(wc, screen)) return {WaitEnd::ConsoleGone, {}};
         }
-        const long long now = wc.calls.now_ms(wc.calls.ctx);
-        int idle = wc.partial_since_ms < 0 ? 0
-                                           : static_cast<int>(std::min<long long>(now - wc.partial_since_ms,
-                                                                                   idle_forever));
-        if (wc.partial_since_ms >= 0 && idle >= decoder_wait_ms(wc.decoder) && !wc.input_ended) {
-            // One last look before a begun sequence times out.
-            wait_input(wc, 0);
-            if (wc.partial_since_ms < 0) idle = 0;
-        }
-        // Nothing more will come: what has begun is all there is.
-        if (wc.input_ended && !records_pending(wc)) idle = idle_forever;
-        DecodeResult result = decoder_next(wc.decoder, idle);
-        if (result.status == DecodeStatus::Key) {
-            wc.partial_since_ms = -1;
-            Key key = result.key;
+        const PumpStep step = pump_next(
+            wc.pump, unit, [&] { return wc.calls.now_ms(wc.calls.ctx); },
+            [&](int timeout_ms) { return wait_input(wc, timeout_ms); });
+        if (step.status == PumpStatus::Key) {
+            Key key = step.key;
             // No job control here: Ctrl-Z is an ordinary control key.
             if (key.code == KeyCode::Suspend) key = Key{KeyCode::Control, 0x1A};
             return {WaitEnd::Key, key};
         }
-        if (result.status == DecodeStatus::Report) continue;
+        if (step.status != PumpStatus::Wait) continue;  // no replies are asked for here
         if (wc.pending_break.load() > 0) {
             wc.pending_break.fetch_sub(1);
             return {WaitEnd::Key, plain_key(KeyCode::CtrlBreak)};
@@ -402,17 +403,8 @@ KeyWait console_wait_key(WindowsConsole& wc, const ScreenModel& screen) {
             wc.pending_ctrl_c.fetch_sub(1);
             return {WaitEnd::Key, plain_key(KeyCode::CtrlC)};
         }
+        // Input ended and the pump has handed out all it held.
         if (wc.input_ended && !records_pending(wc)) return {WaitEnd::InputClosed, {}};
-        if (result.status != DecodeStatus::Partial) {
-            if (!wait_input(wc, size_check_ms)) wc.size_changed = true;
-            continue;
-        }
-        if (wc.partial_since_ms < 0) {
-            wc.partial_since_ms = now;
-            idle = 0;
-        }
-        // A wait of 0 still takes what has arrived before the timeout counts.
-        (void)wait_input(wc, std::max(0, decoder_wait_ms(wc.decoder) - idle));
     }
 }
 

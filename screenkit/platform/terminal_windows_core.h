@@ -8,7 +8,7 @@
 //     interpreting the sequences) gets the model's cells through
 //     write_cells and the cursor through the console calls.
 // Keys are console records turned into the bytes a VT terminal sends, or
-// bytes from a pipe; the shared decoder makes keys of both. Every mode,
+// bytes from a pipe; the shared key pump makes keys of both. Every mode,
 // code page and cursor setting changed at start is put back on every way
 // out, by a restore that takes no lock, so that the control handler can run
 // it while the main thread is blocked in a write.
@@ -27,8 +27,8 @@
 
 #include "console.h"
 #include "console_calls.h"
-#include "key_decoder.h"
 #include "key_event_bytes.h"
+#include "key_pump.h"
 #include "renderer.h"
 
 enum class OutputPath : std::uint8_t { Vt, Cells };
@@ -82,14 +82,13 @@ struct WindowsConsole {
     OutputPath path = OutputPath::Cells;
     Renderer renderer;  // the VT path; its caps also hold the window size and colour choice
     ShownCells shown;   // the cell path
-    KeyDecoder decoder;
+    KeyPump pump;  // the decoder and its time-outs, shared with POSIX
     KeyEventTranslator translator;
     PendingRecords pending;
     SavedConsole saved;
     bool console_input = false;  // keys are console records, not bytes from a pipe
     bool input_ended = false;
-    bool size_changed = false;   // a size record came: look at the window before the next wait
-    long long partial_since_ms = -1;  // when the decoder last ran out of bytes mid-sequence
+    bool size_changed = false;   // a size record came, or a while passed: look at the window
     unsigned burst = 0;               // reads so far: the keys of one read are one burst
     unsigned bell_burst = ~0U;        // the burst that last rang the bell
     int drawn_rows = 0;               // the last window row showing anything
@@ -120,8 +119,8 @@ struct KeyWait {
     Key key{};
 };
 
-// Shows the model and waits for the next key.
-KeyWait console_wait_key(WindowsConsole& wc, const ScreenModel& screen);
+// Shows the model and waits for the next key, or key press.
+KeyWait console_wait_key(WindowsConsole& wc, const ScreenModel& screen, KeyUnit unit = KeyUnit::Key);
 
 // Shows the model and rings the bell, once for the keys of one read.
 bool console_bell(WindowsConsole& wc, const ScreenModel& screen);

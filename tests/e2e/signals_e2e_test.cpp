@@ -3,12 +3,15 @@
 // dash and bash. Signals ignored at start stay ignored.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
 
 #include <ostream>
 #include <string>
 #include <tuple>
 
 #include "e2e_helpers.h"
+#include "pty_child.h"
 
 namespace {
 
@@ -156,6 +159,23 @@ TEST(SignalsE2E, WithoutRoomForAWakeUpPipeKeysAndSignalsStillWork) {
     ASSERT_TRUE(e2e::wait_done(t, dir)) << t.screen().dump();
     EXPECT_EQ(e2e::read_file(dir.file("rc")), "143\n");
     EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after")));
+}
+#endif
+
+#ifndef GUIDE_TEST_SANITIZED
+TEST(SignalsE2E, AStackOverflowStillRestoresTheTerminal) {
+    // The fault handler needs a stack of its own: on the overflowed one the
+    // system cannot even start it, and the terminal would stay raw.
+    PtyChild child({program_path("stack_overflow_child")});
+    ASSERT_TRUE(child.read_until_text("taken")) << child.output;
+    ASSERT_EQ(child.mode().c_lflag & ICANON, 0U) << "the program took the terminal";
+    child.send("x");
+    const int status = child.wait_exit();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    EXPECT_NE(child.output.find("\x1b[?25h"), std::string::npos) << "the cursor shown again";
+    EXPECT_NE(child.mode().c_lflag & ICANON, 0U) << "the tty's mode restored";
+    EXPECT_NE(child.mode().c_lflag & ECHO, 0U);
 }
 #endif
 

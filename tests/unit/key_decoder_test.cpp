@@ -2,6 +2,8 @@
 // links deliver them, and the keys and reports they decode to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,40 +50,75 @@ struct Burst {
     int idle_after_ms = 0;
 };
 
-// Feeds each burst as one read and drains the keys; when the decoder waits,
-// lets the burst's idle time pass. At the end every wait runs out. Keys and
-// reports come back as space-separated names.
-std::string run(const std::vector<Burst>& bursts, bool utf8 = true, int awaited_reports = 0) {
+void feed(KeyDecoder& dec, const std::string& bytes, long long now_ms = 0, std::size_t from = 0,
+          std::size_t n = std::string::npos) {
+    n = std::min(n, bytes.size() - from);
+    decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(bytes.data()) + from, n, now_ms);
+}
+
+// Feeds each burst as one read at the time it comes and drains the keys;
+// then lets the burst's idle time pass, the decoder asked again at each
+// deadline that falls within it. At the end every wait runs out. Keys and
+// reports come back as space-separated names; with mark_presses, a key that
+// continues the key press before it is marked "+".
+std::string run(const std::vector<Burst>& bursts, bool utf8 = true, int awaited_reports = 0,
+                bool mark_presses = false) {
     KeyDecoder dec;
     dec.utf8 = utf8;
-    dec.awaited_reports = awaited_reports;
+    int awaited = awaited_reports;  // the caller's count: a report is one answer
+    long long now = 0;
     std::string out;
-    auto drain = [&](int idle) {
+    auto drain = [&] {
         for (;;) {
-            DecodeResult r = decoder_next(dec, idle);
+            dec.awaiting.position = awaited > 0;
+            DecodeResult r = decoder_next(dec, now);
             if (r.status == DecodeStatus::Key) {
                 if (!out.empty()) out += ' ';
+                if (mark_presses && r.continues_press) out += '+';
                 out += key_name(r.key);
             } else if (r.status == DecodeStatus::Report) {
+                --awaited;
                 if (!out.empty()) out += ' ';
-                out.append("Report(").append(std::to_string(r.report_row)).append(",");
-                out.append(std::to_string(r.report_col)).append(")");
+                out.append("Report(").append(std::to_string(r.report.row)).append(",");
+                out.append(std::to_string(r.report.col)).append(")");
             } else {
                 return r.status;
             }
         }
     };
     for (const Burst& burst : bursts) {
-        DecodeStatus status = DecodeStatus::Empty;
         for (std::size_t fed = 0; fed < burst.bytes.size();) {
             std::size_t n = std::min(decoder_space(dec), burst.bytes.size() - fed);
-            decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(burst.bytes.data()) + fed, n);
+            feed(dec, burst.bytes, now, fed, n);
             fed += n;
-            status = drain(0);
+            drain();
         }
-        if (status == DecodeStatus::Partial && burst.idle_after_ms > 0) drain(burst.idle_after_ms);
+        const long long until = now + burst.idle_after_ms;
+        for (long long deadline = decoder_deadline(dec); deadline >= 0 && deadline <= until;
+             deadline = decoder_deadline(dec)) {
+            now = deadline;
+            drain();
+        }
+        now = until;
     }
-    if (drain(0) == DecodeStatus::Partial) drain(decoder_wait_ms(dec));
+    if (drain() == DecodeStatus::Partial) {
+        now = decoder_deadline(dec);
+        drain();
+    }
+    return out;
+}
+
+// Bytes as C escapes, for test names and messages.
+std::string escaped(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            out.append("\\x").append(1, hex[c >> 4]).append(1, hex[c & 15]);
+        }
+    }
     return out;
 }
 
@@ -94,11 +131,26 @@ struct Case {
 
 std::string case_name(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 
+// A failing case shows its bursts: the bytes and the pause after each.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name << ":";
+    for (const Burst& b : c.bursts) *os << " \"" << escaped(b.bytes) << "\"+" << b.idle_after_ms << "ms";
+    if (c.awaited_reports > 0) *os << " (" << c.awaited_reports << " report awaited)";
+}
+
 class Decoding : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Decoding, GivesTheKeys) {
     const Case& c = GetParam();
     EXPECT_EQ(run(c.bursts, true, c.awaited_reports), c.keys);
+}
+
+// The same, with the keys that continue a key press marked "+".
+class Presses : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Presses, GroupTheKeysOfOnePress) {
+    const Case& c = GetParam();
+    EXPECT_EQ(run(c.bursts, true, c.awaited_reports, true), c.keys);
 }
 
 // Each sequence arrives whole, in one read.
@@ -221,6 +273,36 @@ INSTANTIATE_TEST_SUITE_P(
         {"report_split", {{"\x1b[5;", 100}, {"7Rq"}}, "Report(5,7) q", 1},
         {"report_timed_out_is_no_key", {{"\x1b[5;", sequence_timeout_ms}, {"7Rq"}}, "q", 1},
         {"key_timed_out_while_report_awaited", {{"\x1b[", sequence_timeout_ms}, {"Aq"}}, "Other q", 1},
+        // A late tail only shortly after the time-out, and no longer than a sequence.
+        {"digits_typed_a_second_after_a_stray_csi",
+         {{"\x1b[", sequence_timeout_ms + 1000}, {"4", 100}, {"4", 100}, {"q", 100}, {"w"}},
+         "Other 4 4 q w"},
+        {"csi_tail_just_inside_its_window", {{"\x1b[", sequence_timeout_ms + late_tail_window_ms}, {"1~x"}}, "Other x"},
+        {"csi_tail_past_its_window_typed", {{"\x1b[", sequence_timeout_ms + late_tail_window_ms + 1}, {"1~x"}},
+         "Other 1 ~ x"},
+        {"esc_tail_past_its_window_typed", {{"\x1b", escape_timeout_ms + late_tail_window_ms + 1}, {"[A"}}, "Esc [ A"},
+        {"tail_stops_at_the_longest_sequence", {{"\x1b[1", sequence_timeout_ms}, {std::string(70, '2') + "x"}},
+         "Other 2 2 2 2 2 2 2 2 2 x"},
+        // ESC [ M waits as briefly as a lone ESC for the mouse report it may begin.
+        {"sco_f1_waits_only_the_escape_wait", {{"\x1b[M", escape_timeout_ms}, {"abc"}}, "F1 a b c"},
+        {"x10_mouse_cut_in_its_burst", {{"\x1b[M !", escape_timeout_ms}}, "F1 U+32 !"},
+    }),
+    case_name);
+
+// Keys of one press: an ESC prefix and the key after it, a character and
+// its combining marks, each in one read.
+INSTANTIATE_TEST_SUITE_P(
+    OnePress, Presses,
+    ::testing::ValuesIn(std::vector<Case>{
+        {"alt_letter", {{"\x1bxq"}}, "Esc +x q"},
+        {"alt_enter", {{"\x1b\r"}}, "Esc +Enter"},
+        {"alt_escape_and_alt_up", {{"\x1b\x1b\x1b\x1b[A"}}, "Esc +Esc Esc +Up"},
+        {"combining_acute", {{"e\xcc\x81" "a"}}, "e +U+769 a"},
+        {"two_marks", {{"a\xcc\x81\xcc\xa3"}}, "a +U+769 +U+803"},
+        {"mark_after_a_key_is_its_own", {{"\r\xcc\x81"}}, "Enter U+769"},
+        {"esc_and_key_in_two_reads", {{"\x1b", 20}, {"x"}}, "Esc x"},
+        {"mark_in_the_next_read", {{"e"}, {"\xcc\x81"}}, "e U+769"},
+        {"esc_timed_out_then_key", {{"\x1b", escape_timeout_ms}, {"x"}}, "Esc x"},
     }),
     case_name);
 
@@ -239,8 +321,8 @@ TEST(KeyDecoder, ReadsFedTogetherStayApart) {
     for (const auto& c : cases) {
         KeyDecoder dec;
         const std::string first = c.first, second = c.second;
-        decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(first.data()), first.size());
-        decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(second.data()), second.size());
+        feed(dec, first);
+        feed(dec, second);
         std::string keys;
         for (DecodeResult r = decoder_next(dec, 0); r.status == DecodeStatus::Key; r = decoder_next(dec, 0)) {
             if (!keys.empty()) keys += ' ';
@@ -263,11 +345,11 @@ TEST(KeyDecoder, WaitIsShortOnlyForALoneEscape) {
         int wait_ms;
     } waits[] = {{"\x1b", escape_timeout_ms},    {"\x1b[", sequence_timeout_ms},   {"\x1bO", sequence_timeout_ms},
                  {"\x1b[1;", sequence_timeout_ms}, {"\x1b[[", sequence_timeout_ms}, {"\xe2\x94", sequence_timeout_ms},
-                 {"\x1b]0;t", sequence_timeout_ms}};
+                 {"\x1b]0;t", sequence_timeout_ms}, {"\x1b[M", escape_timeout_ms}, {"\x1b[M !", escape_timeout_ms}};
     for (const auto& w : waits) {
         KeyDecoder dec;
         const std::string bytes = w.bytes;
-        decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        feed(dec, bytes);
         ASSERT_EQ(decoder_next(dec, 0).status, DecodeStatus::Partial) << bytes.substr(1);
         EXPECT_EQ(decoder_wait_ms(dec), w.wait_ms) << bytes.substr(1);
         EXPECT_EQ(decoder_next(dec, w.wait_ms - 1).status, DecodeStatus::Partial) << bytes.substr(1);
@@ -279,41 +361,27 @@ TEST(KeyDecoder, WaitIsShortOnlyForALoneEscape) {
 // Partial only runs out after it has been reported with nothing fed since.
 TEST(KeyDecoder, PartialRunsOutOnlyAfterItWasReported) {
     KeyDecoder dec;
-    const std::uint8_t head[] = {0x1b, '[', '5'};
-    decoder_feed(dec, head, sizeof head);
-    EXPECT_EQ(decoder_next(dec, 5000).status, DecodeStatus::Partial);
-    const std::uint8_t tail[] = {'~'};
-    decoder_feed(dec, tail, 1);
+    feed(dec, "\x1b[5", 0);
+    EXPECT_EQ(decoder_next(dec, 5000).status, DecodeStatus::Partial);  // its wait starts now
+    feed(dec, "~", 5000);
     DecodeResult r = decoder_next(dec, 5000);
     ASSERT_EQ(r.status, DecodeStatus::Key);
     EXPECT_EQ(r.key, plain_key(KeyCode::PageUp));
 
     // New bytes restart the wait: ESC, then "[" after the Esc wait.
-    const std::uint8_t escape = 0x1b, bracket = '[';
-    decoder_feed(dec, &escape, 1);
-    EXPECT_EQ(decoder_next(dec, 0).status, DecodeStatus::Partial);
-    decoder_feed(dec, &bracket, 1);
-    EXPECT_EQ(decoder_next(dec, escape_timeout_ms + 10).status, DecodeStatus::Partial);
-}
-
-TEST(KeyDecoder, ReportsCountDownTheAwaited) {
-    KeyDecoder dec;
-    dec.awaited_reports = 2;
-    const std::string bytes = "\x1b[3;4R\x1b[3;5R\x1b[3;6R";
-    decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    EXPECT_EQ(decoder_next(dec, 0).status, DecodeStatus::Report);
-    EXPECT_EQ(decoder_next(dec, 0).report_col, 5);
-    EXPECT_EQ(dec.awaited_reports, 0);
-    EXPECT_EQ(decoder_next(dec, 0).status, DecodeStatus::Empty);  // the third was not asked for
+    feed(dec, "\x1b", 6000);
+    EXPECT_EQ(decoder_next(dec, 6000).status, DecodeStatus::Partial);
+    feed(dec, "[", 6000 + escape_timeout_ms + 10);
+    EXPECT_EQ(decoder_next(dec, 6000 + escape_timeout_ms + 10).status, DecodeStatus::Partial);
 }
 
 TEST(KeyDecoder, SequenceSplitAcrossReadsIsOneKey) {
     const std::string bytes = "\x1b[1;5D";
     for (std::size_t split = 1; split < bytes.size(); ++split) {
         KeyDecoder dec;
-        decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(bytes.data()), split);
+        feed(dec, bytes, 0, 0, split);
         EXPECT_EQ(decoder_next(dec, 10).status, DecodeStatus::Partial) << "split at " << split;
-        decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(bytes.data()) + split, bytes.size() - split);
+        feed(dec, bytes, 10, split);
         DecodeResult r = decoder_next(dec, 0);
         ASSERT_EQ(r.status, DecodeStatus::Key);
         EXPECT_EQ(r.key, plain_key(KeyCode::CtrlLeft));
@@ -323,8 +391,7 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsIsOneKey) {
 
 TEST(KeyDecoder, LoneEscapeWaitsForTheTimeoutThenIsEscape) {
     KeyDecoder dec;
-    const std::uint8_t escape = 0x1b;
-    decoder_feed(dec, &escape, 1);
+    feed(dec, "\x1b");
     EXPECT_EQ(decoder_next(dec, 0).status, DecodeStatus::Partial);
     EXPECT_EQ(decoder_next(dec, escape_timeout_ms - 1).status, DecodeStatus::Partial);
     DecodeResult r = decoder_next(dec, escape_timeout_ms);
@@ -334,10 +401,10 @@ TEST(KeyDecoder, LoneEscapeWaitsForTheTimeoutThenIsEscape) {
 
 TEST(KeyDecoder, Utf8CharacterSplitAcrossReads) {
     KeyDecoder dec;
-    const std::uint8_t bytes[] = {0xe2, 0x94, 0x80};
-    decoder_feed(dec, bytes, 1);
+    const std::string bytes = "\xe2\x94\x80";
+    feed(dec, bytes, 0, 0, 1);
     EXPECT_EQ(decoder_next(dec, 0).status, DecodeStatus::Partial);
-    decoder_feed(dec, bytes + 1, 2);
+    feed(dec, bytes, 0, 1);
     DecodeResult r = decoder_next(dec, 0);
     ASSERT_EQ(r.status, DecodeStatus::Key);
     EXPECT_EQ(r.key, text_key(U'─'));

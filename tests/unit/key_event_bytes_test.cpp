@@ -34,7 +34,7 @@ std::string bytes_of(const std::vector<ConsoleKeyEvent>& events) {
 std::vector<Key> keys_of(const std::vector<ConsoleKeyEvent>& events) {
     std::string bytes = bytes_of(events);
     KeyDecoder dec;
-    decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    decoder_feed(dec, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), 0);
     std::vector<Key> keys;
     for (;;) {
         DecodeResult r = decoder_next(dec, 0);

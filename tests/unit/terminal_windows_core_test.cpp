@@ -227,6 +227,22 @@ TEST(WindowsConsoleInput, RecordsDecodeToKeysOnBothInputPaths) {
     }
 }
 
+// A page's "any key" takes one press: Alt-x, from either input path, is one
+// key there, and the next page's wait gets the next press.
+TEST(WindowsConsoleInput, APressWaitTakesAltAndItsKeyAsOne) {
+    const std::vector<std::vector<ConsoleRecord>> paths[] = {
+        {{key_record('X', u'x', left_alt)}, {key_record('B', u'b')}},
+        {vt_records("\x1bx"), vt_records("b")},
+    };
+    for (const auto& reads : paths) {
+        Fixture f;
+        f.start();
+        f.type(reads);
+        EXPECT_EQ(console_wait_key(*f.wc, ScreenModel{}, KeyUnit::Press).key, plain_key(KeyCode::Escape));
+        EXPECT_EQ(console_wait_key(*f.wc, ScreenModel{}, KeyUnit::Press).key, text_key('b'));
+    }
+}
+
 // Records whose repeat counts make far more bytes than the decoder holds:
 // every press comes out whole, none cut or lost.
 TEST(WindowsConsoleInput, LargeRepeatCountsLoseNothing) {

@@ -1,0 +1,28 @@
+// Sending the repeat probe and applying its answers.
+#include "posix_probe.h"
+
+#include "posix_screen.h"
+#include "posix_write.h"
+
+void start_probe(PosixTerminal& term, const ScreenModel& screen) {
+    if (term.probe_sent || !term.keyboard_is_screen) return;
+    const int row = probe_row(screen, term.renderer.caps.rows, term.renderer.caps.cols);
+    if (row == 0) return;
+    term.probe_sent = true;
+    const long long now = now_ms();
+    ProbeBytes bytes = probe_start(term.probe, row, term.renderer.caps.utf8, now);
+    pump_await_positions(term.pump, term.probe.sent, now, probe_timeout_ms);
+    send(term, bytes.view());
+    renderer_forget_state(term.renderer);
+    present(term, screen);  // the cursor back where the screen has it
+}
+
+bool probe_settled(PosixTerminal& term) {
+    if (term.probe_sent && !term.probe_applied && !probe_waiting(term.probe, now_ms())) {
+        term.probe_applied = true;
+        term.facts.repeat_ascii = term.probe.of(ProbeKind::Ascii);
+        term.facts.repeat_multibyte = term.probe.of(ProbeKind::Multibyte);
+        apply_caps(term);
+    }
+    return !term.probe_sent || term.probe_applied;
+}

@@ -1,0 +1,76 @@
+// Start-up checks and facts.
+#include "posix_startup.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "cp437.h"
+#include "posix_write.h"
+
+namespace {
+
+bool descriptor_open(int fd) { return fcntl(fd, F_GETFD) != -1 || errno != EBADF; }
+
+bool same_device(int a, int b) {
+    struct stat sa {};
+    struct stat sb {};
+    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
+}
+
+// The screen's tty opened once more, non-blocking, so that a stalled
+// terminal never blocks a write, without changing the descriptor the shell
+// shares.
+int open_screen() {
+    int fd = open("/proc/self/fd/1", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const char* path = ttyname(STDOUT_FILENO);
+        if (path != nullptr) fd = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    }
+    if (fd >= 0 && (!isatty(fd) || !same_device(fd, STDOUT_FILENO))) {
+        close(fd);
+        fd = -1;
+    }
+    return fd >= 0 ? fd : STDOUT_FILENO;
+}
+
+}  // namespace
+
+void check_start(const char* program_name) {
+    // Descriptors 0 to 2 first, before anything can be opened onto them.
+    StartFacts start{};
+    start.input_open = descriptor_open(STDIN_FILENO);
+    start.output_open = descriptor_open(STDOUT_FILENO);
+    start.output_terminal = start.output_open && isatty(STDOUT_FILENO) != 0;
+    start.term = std::getenv("TERM");
+    if (StartProblem problem = start_problem(start); problem != StartProblem::None) {
+        write_message(program_name, start_problem_text(problem));
+        std::exit(1);
+    }
+    if (!descriptor_open(STDERR_FILENO)) {
+        int fd = open("/dev/null", O_WRONLY);  // takes descriptor 2
+        if (fd > STDERR_FILENO) close(fd);
+    }
+}
+
+void take_start_facts(PosixTerminal& term) {
+    std::setlocale(LC_CTYPE, "");
+    term.facts.utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    for (int g = 128; g < 256; ++g)
+        term.facts.locale_byte[static_cast<std::size_t>(g)] =
+            term.facts.utf8_locale ? -1 : wctob(static_cast<wint_t>(cp437_unicode[static_cast<std::size_t>(g)]));
+    term.facts.no_color = std::getenv("NO_COLOR");
+    term.pump.decoder.utf8 = term.facts.utf8_locale;
+
+    const bool keyboard_tty = isatty(STDIN_FILENO) != 0;
+    term.keyboard_is_screen = keyboard_tty && same_device(STDIN_FILENO, STDOUT_FILENO);
+    term.shared.mode_fd = keyboard_tty ? STDIN_FILENO : STDOUT_FILENO;
+    term.job_control = keyboard_tty;
+    term.shared.out_fd = open_screen();
+}

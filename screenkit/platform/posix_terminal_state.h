@@ -1,0 +1,68 @@
+// Everything the POSIX back end knows about its terminal, in one owner. The
+// back end's parts are passed this struct; signal handlers, which cannot be
+// passed anything, reach the one instance through `posix_terminal` and touch
+// only its `shared` part.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstddef>
+
+#include "caps_decision.h"
+#include "key_pump.h"
+#include "renderer.h"
+#include "repeat_probe.h"
+
+// The fields signal handlers use. Handlers write only the volatile flags;
+// they read the rest (and wake_fd), which the main flow sets while no handler
+// can use them: before the handlers exist, or while modes_on is 0.
+struct SignalShared {
+    // ---- read by handlers
+    int out_fd = STDOUT_FILENO;  // the screen: its tty reopened non-blocking, else standard output
+    int mode_fd = -1;            // the tty whose mode the program changes; -1: none
+    bool mode_saved = false;
+    struct termios saved_mode {};
+
+    // ---- written by handlers (and read by them)
+    volatile sig_atomic_t wake_fd = -1;     // the write end of the wake-up pipe
+    volatile sig_atomic_t pending_end = 0;  // a terminating signal to end by
+    volatile sig_atomic_t pending_stop = 0;
+    volatile sig_atomic_t pending_cont = 0;
+    volatile sig_atomic_t pending_winch = 0;
+    volatile sig_atomic_t modes_on = 0;    // the program's tty mode and output modes are in force
+    volatile sig_atomic_t drawn_rows = 0;  // the last terminal row showing something
+};
+
+// Room for the fault handler: restoring the terminal takes a few hundred
+// bytes of its own frames, the rest is the system's signal frame.
+inline constexpr std::size_t fault_stack_bytes = 64 * 1024;
+
+struct PosixTerminal {
+    SignalShared shared;
+
+    // ---- the main flow only
+    const char* name = "";  // the program's name, for messages
+    int in_fd = STDIN_FILENO;
+    int wake_read_fd = -1;             // the read end of the wake-up pipe; -1: none
+    bool keyboard_is_screen = false;   // input is the keyboard of the terminal drawn on
+    bool job_control = false;          // the Ctrl-Z key suspends (a terminal keyboard, SIGTSTP not ignored)
+    TerminalFacts facts;
+    Renderer renderer;
+    KeyPump pump;  // the decoder, the awaited answers and their time-outs
+    RepeatProbe probe;
+    bool probe_sent = false;
+    bool probe_applied = false;
+    unsigned burst = 0;               // reads so far: the keys of one read are one burst
+    unsigned bell_burst = ~0U;        // the burst that last rang the bell
+
+    // The stack the fault handler runs on (memory only, never read as state).
+    alignas(16) char fault_stack[fault_stack_bytes];
+};
+
+// The one terminal of the process.
+extern PosixTerminal posix_terminal;
+
+// CLOCK_MONOTONIC in milliseconds. Async-signal-safe.
+long long now_ms();
