@@ -227,6 +227,19 @@ bool handle_open(HANDLE h) {
     return GetFileType(h) != FILE_TYPE_UNKNOWN || GetLastError() == NO_ERROR;
 }
 
+// Standard input open for reading. A file is tried with a read of nothing,
+// which returns at once (on a pipe it could wait for data, so pipes are not
+// tried): Wine hands a closed standard input over as a file handle that
+// cannot be read.
+bool input_open(HANDLE h) {
+    if (!handle_open(h)) return false;
+    DWORD mode = 0;
+    if (GetConsoleMode(h, &mode) || GetFileType(h) != FILE_TYPE_DISK) return true;
+    char byte = 0;
+    DWORD got = 0;
+    return ReadFile(h, &byte, 0, &got, nullptr) != 0;
+}
+
 [[noreturn]] void refuse_to_start(const char* reason) {
     console_message(console, reason);
     ExitProcess(1);
@@ -266,7 +279,7 @@ void Terminal::start(const char* program_name) {
     // The same refusals as on POSIX, before anything is changed or drawn.
     DWORD mode = 0;
     StartFacts start{};
-    start.input_open = handle_open(win.in);
+    start.input_open = input_open(win.in);
     start.output_open = handle_open(win.out);
     start.output_terminal = start.output_open && GetConsoleMode(win.out, &mode) != 0;
     start.term = console_terminal_type;

@@ -284,18 +284,21 @@ TEST(WineE2E, BreakAtTheMenuEndsAfterOneKey) {
     EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after")));
 }
 
-// Keys from a pipe with the screen on the console, and no console for the
-// screen at all: status 1 and one line on standard error.
+// Keys from a pipe with the screen on the console, no console for the
+// screen at all, and no standard input: status 1 and one line on standard
+// error, the same as on Linux; the refusals before anything is drawn.
 TEST(WineE2E, EndOfInputAndNoConsoleEndWithStatus1AndOneLine) {
     struct Case {
         const char* before;  // shell text before the program
         const char* after;   // and after it
         const char* message;
+        bool draws;
     };
     const Case cases[] = {
-        {"printf ' 9\\r ' | ", "", "remedies: input closed\n"},
-        {"", " > /dev/null", "remedies: standard output is not a terminal\n"},
-        {"", " | cat > /dev/null", "remedies: standard output is not a terminal\n"},
+        {"printf ' 9\\r ' | ", "", "remedies: input closed\n", true},
+        {"", " > /dev/null", "remedies: standard output is not a terminal\n", false},
+        {"", " | cat > /dev/null", "remedies: standard output is not a terminal\n", false},
+        {"", " <&-", "remedies: standard input is closed\n", false},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -306,6 +309,7 @@ TEST(WineE2E, EndOfInputAndNoConsoleEndWithStatus1AndOneLine) {
             << c.before << c.after << "\n" << t.screen().dump();
         EXPECT_EQ(e2e::read_file(dir.file("rc")), "rc=1\n") << c.before << c.after;
         EXPECT_EQ(e2e::read_file(dir.file("err")), c.message) << c.before << c.after;
+        EXPECT_EQ(t.screen().contains("TREATMENT"), c.draws) << c.before << c.after << "\n" << t.screen().dump();
         EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after"))) << c.before << c.after;
     }
 }
