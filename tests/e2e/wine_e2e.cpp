@@ -314,6 +314,25 @@ TEST(WineE2E, EndOfInputAndNoConsoleEndWithStatus1AndOneLine) {
     }
 }
 
+// Input that ends at the menu: the message lands on a fresh row below the
+// screen, and the shell goes on below it, on the same rows as on Linux.
+TEST(WineE2E, InputClosedLeavesTheScreenAsOnLinux) {
+    const std::string keys = "printf ' 9\\r ' | ";
+    const std::string tail = "; echo \"rc=$?\"; touch ";
+    TempDir linux_dir;
+    TempDir wine_dir;
+    TmuxSession linux_run(keys + program_path("remedies") + tail + linux_dir.file("done") + "; exec cat");
+    TmuxSession wine_run(keys + windows_program("remedies") + tail + wine_dir.file("done") + "; exec cat");
+    ASSERT_TRUE(linux_run.wait_for([&](const TermScreen&) { return e2e::file_exists(linux_dir.file("done")); }))
+        << linux_run.screen().dump();
+    TermScreen want = linux_run.screen();
+    ASSERT_TRUE(want.contains("remedies: input closed")) << want.dump();
+    ASSERT_TRUE(wine_run.wait_for([&](const TermScreen& s) {
+        return e2e::file_exists(wine_dir.file("done")) && difference(want, s).empty();
+    }, wine_timeout_s)) << difference(want, wine_run.screen()) << "\nLinux:\n" << want.dump() << "Wine:\n"
+                        << wine_run.screen().dump();
+}
+
 // The console's own settings, which the terminal mode does not show: the
 // modes, code pages and cursor, read by a helper in the same console
 // before and after the program.
