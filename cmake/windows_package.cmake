@@ -1,24 +1,43 @@
-# Windows: both programs and the documents in one folder, which `cpack`
-# packs as a ZIP (cmake/packaging.cmake). The manual pages go as plain text where groff is at
-# hand, as their source otherwise.
-install(TARGETS remedies recap RUNTIME DESTINATION .)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/HEADACHE.TXT ${CMAKE_SOURCE_DIR}/docs/TREATMNT.TXT
-  DESTINATION .)
+# Windows: both programs, with their icon, version and manifest, and the
+# documents written for Windows users in one folder, which `cpack` packs as
+# a ZIP (cmake/packaging.cmake). Every text file goes with CRLF line ends.
 
-find_program(GROFF_PROGRAM groff)
-if(GROFF_PROGRAM)
-  set(manual_texts "")
-  foreach(page remedies recap)
-    set(text ${CMAKE_BINARY_DIR}/${page}.txt)
-    add_custom_command(
-      OUTPUT ${text}
-      COMMAND ${GROFF_PROGRAM} -man -Tutf8 -P-cbou ${CMAKE_SOURCE_DIR}/man/${page}.1 > ${text}
-      DEPENDS ${CMAKE_SOURCE_DIR}/man/${page}.1
-      VERBATIM)
-    list(APPEND manual_texts ${text})
-  endforeach()
-  add_custom_target(manual_texts ALL DEPENDS ${manual_texts})
-  install(FILES ${manual_texts} DESTINATION .)
-else()
-  install(FILES ${CMAKE_SOURCE_DIR}/man/remedies.1 ${CMAKE_SOURCE_DIR}/man/recap.1 DESTINATION .)
-endif()
+# ---- resources: icon, version, a manifest asking for the UTF-8 code page
+enable_language(RC)
+string(REPLACE "." "," version_commas "${PROJECT_VERSION}.0")
+set(icon ${CMAKE_SOURCE_DIR}/windows/guide.ico)
+set(manifest ${CMAKE_SOURCE_DIR}/windows/program.manifest)
+set(vendor "Headache guide maintainers")
+set(version "${PROJECT_VERSION}")
+set(remedies_description "Headache guide, chapter IV: treatment menu")
+set(recap_description "Headache guide, chapter V: summary")
+foreach(program remedies recap)
+  set(description "${${program}_description}")
+  configure_file(${CMAKE_SOURCE_DIR}/windows/program.rc.in ${CMAKE_BINARY_DIR}/windows/${program}.rc @ONLY)
+  add_library(${program}_resources OBJECT ${CMAKE_BINARY_DIR}/windows/${program}.rc)
+  # The compilers' warning flags mean nothing to the resource compiler.
+  set_property(TARGET ${program}_resources PROPERTY COMPILE_OPTIONS "")
+  set_property(SOURCE ${CMAKE_BINARY_DIR}/windows/${program}.rc APPEND PROPERTY OBJECT_DEPENDS ${icon} ${manifest})
+  target_link_libraries(${program} PRIVATE ${program}_resources)
+endforeach()
+
+# ---- the documents, with CRLF line ends
+set(windows_texts
+  ${CMAKE_SOURCE_DIR}/windows/README.txt
+  ${CMAKE_SOURCE_DIR}/windows/remedies.txt
+  ${CMAKE_SOURCE_DIR}/windows/recap.txt
+  ${CMAKE_SOURCE_DIR}/docs/HEADACHE.TXT
+  ${CMAKE_SOURCE_DIR}/docs/TREATMNT.TXT)
+set(crlf_texts "")
+foreach(text IN LISTS windows_texts)
+  get_filename_component(name ${text} NAME)
+  file(READ ${text} content)
+  string(REPLACE "\r\n" "\n" content "${content}")
+  string(REPLACE "\n" "\r\n" content "${content}")
+  file(WRITE ${CMAKE_BINARY_DIR}/windows/${name} "${content}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${text})
+  list(APPEND crlf_texts ${CMAKE_BINARY_DIR}/windows/${name})
+endforeach()
+
+install(TARGETS remedies recap RUNTIME DESTINATION .)
+install(FILES ${crlf_texts} DESTINATION .)

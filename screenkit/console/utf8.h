@@ -55,15 +55,15 @@ struct Utf8Decoded {
 template <class Byte>
 constexpr Utf8Decoded decode_utf8(const Byte* data, std::size_t n) {
     if (n == 0) return {Utf8Status::NeedMore, 0, 0};
-    const auto byte = [data](std::size_t k) { return static_cast<std::uint8_t>(data[k]); };
-    const std::size_t len = utf8_sequence_length(byte(0));
+    const auto byte_at = [data](std::size_t k) { return static_cast<std::uint8_t>(data[k]); };
+    const std::size_t len = utf8_sequence_length(byte_at(0));
     if (len == 0) return {Utf8Status::Invalid, 0, 1};
-    if (len == 1) return {Utf8Status::Complete, byte(0), 1};
-    char32_t c = byte(0) & (0x7F >> len);
+    if (len == 1) return {Utf8Status::Complete, byte_at(0), 1};
+    char32_t c = byte_at(0) & (0x7F >> len);
     for (std::size_t k = 1; k < len; ++k) {
         if (k >= n) return {Utf8Status::NeedMore, 0, 0};
-        if ((byte(k) & 0xC0) != 0x80) return {Utf8Status::Invalid, 0, 1};
-        c = (c << 6) | (byte(k) & 0x3F);
+        if ((byte_at(k) & 0xC0) != 0x80) return {Utf8Status::Invalid, 0, 1};
+        c = (c << 6) | (byte_at(k) & 0x3F);
         // Overlong three- and four-byte forms, surrogates and values past
         // U+10FFFF show in the second byte already.
         if (k == 1) {

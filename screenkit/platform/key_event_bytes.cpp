@@ -5,7 +5,8 @@
 
 #include <string_view>
 
-#include "cp437.h"
+#include "decimal.h"
+#include "utf8.h"
 
 namespace {
 
@@ -39,15 +40,23 @@ int modifier_parameter(std::uint32_t state) {
     return m;
 }
 
-struct Sequence {
-    char bytes[key_sequence_max];
-    std::size_t len = 0;
+constexpr std::uint32_t alt_keys = win_key::left_alt | win_key::right_alt;
+constexpr std::uint32_t ctrl_keys = win_key::left_ctrl | win_key::right_ctrl;
+constexpr char32_t first_printable = 0x20;
+constexpr char32_t delete_char = 0x7F;
+
+struct Sequence : KeyPress {
     void add(char c) { bytes[len++] = c; }
-    void add_number(int n) {
-        if (n >= 10) add(static_cast<char>('0' + n / 10));
-        add(static_cast<char>('0' + n % 10));
-    }
+    void add_number(int n) { len += format_decimal(n, bytes + len); }
 };
+
+// Alt with a character: ESC first. AltGr, which the console reports as
+// Ctrl and Alt together, types its printable character as it is.
+bool alt_prefix(const ConsoleKeyEvent& ev, char32_t cp) {
+    if ((ev.control_state & alt_keys) == 0) return false;
+    const bool printable = cp >= first_printable && cp != delete_char;
+    return !((ev.control_state & ctrl_keys) != 0 && printable);
+}
 
 Sequence named_sequence(const NamedKey& key, std::uint32_t state) {
     Sequence s;
@@ -73,7 +82,7 @@ Sequence named_sequence(const NamedKey& key, std::uint32_t state) {
 }
 
 // The bytes of one press, before the repeat count.
-Sequence one_press(KeyEventTranslator& tr, const ConsoleKeyEvent& ev) {
+Sequence one_press(KeyEventTranslator& tr, const ConsoleKeyEvent& ev, bool alt_code) {
     Sequence s;
     const char16_t u = ev.unit;
     if (u >= 0xD800 && u <= 0xDBFF) {
@@ -91,7 +100,8 @@ Sequence one_press(KeyEventTranslator& tr, const ConsoleKeyEvent& ev) {
             for (char c : std::string_view("\x1b[Z")) s.add(c);
             return s;
         }
-        s.len = encode_utf8(cp, s.bytes);
+        if (!alt_code && alt_prefix(ev, cp)) s.add('\x1b');
+        s.len += encode_utf8(cp, s.bytes + s.len);
         return s;
     }
     tr.high_surrogate = 0;
@@ -106,14 +116,10 @@ Sequence one_press(KeyEventTranslator& tr, const ConsoleKeyEvent& ev) {
 
 }  // namespace
 
-std::size_t key_event_bytes(KeyEventTranslator& tr, const ConsoleKeyEvent& ev, char* out) {
-    // A character typed as Alt plus keypad digits arrives with the release of Alt.
+KeyPress key_event_press(KeyEventTranslator& tr, const ConsoleKeyEvent& ev) {
+    // A character typed as Alt plus keypad digits arrives with the release
+    // of Alt, and is the character alone.
     const bool alt_code = !ev.key_down && ev.virtual_key == win_key::vk_menu && ev.unit != 0;
-    if (!ev.key_down && !alt_code) return 0;
-    Sequence press = one_press(tr, ev);
-    std::size_t len = 0;
-    const int repeat = ev.repeat == 0 ? 1 : ev.repeat;
-    for (int i = 0; i < repeat && len + press.len <= key_event_bytes_max; ++i)
-        for (std::size_t k = 0; k < press.len; ++k) out[len++] = press.bytes[k];
-    return len;
+    if (!ev.key_down && !alt_code) return {};
+    return one_press(tr, ev, alt_code);
 }

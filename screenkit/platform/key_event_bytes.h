@@ -53,12 +53,22 @@ struct KeyEventTranslator {
     char16_t high_surrogate = 0;
 };
 
-// The longest bytes of one press: ESC [ 2 4 ; 8 ~ and a spare byte.
+// The longest bytes of one press: ESC [ 2 4 ; 8 ~ and a spare byte (an
+// Alt-prefixed character takes at most 5).
 inline constexpr std::size_t key_sequence_max = 8;
-// Room for the longest translation of one event (a modified key, repeated).
-inline constexpr std::size_t key_event_bytes_max = 256;
 
-// Writes the terminal bytes for one event to out (key_event_bytes_max
-// bytes); returns how many. Key releases, lone modifier keys and keys with
-// neither a character nor a known virtual-key code give none.
-std::size_t key_event_bytes(KeyEventTranslator& tr, const ConsoleKeyEvent& ev, char* out);
+struct KeyPress {
+    char bytes[key_sequence_max]{};
+    std::size_t len = 0;
+};
+
+// The terminal bytes of one press of the event; the event's repeat count
+// (key_event_presses) is the caller's to apply, so that no press is lost
+// however large it is. Key releases, lone modifier keys and keys with
+// neither a character nor a known virtual-key code give none. A character
+// typed with Alt comes after an ESC, as a VT terminal sends it; with Ctrl
+// and Alt both held (AltGr) a printable character comes as it is.
+KeyPress key_event_press(KeyEventTranslator& tr, const ConsoleKeyEvent& ev);
+
+// How many presses the event stands for: its repeat count, 0 taken as 1.
+constexpr int key_event_presses(const ConsoleKeyEvent& ev) { return ev.repeat == 0 ? 1 : ev.repeat; }

@@ -191,6 +191,8 @@ TEST(WineE2E, EditingKeysReachTheEntry) {
         {{{"-l", "abcd"}, home, {"Right"}, {"C-End"}}, "a"},
         {{{"-l", "a"}, {"F1"}, {"Tab"}, {"-l", "b"}}, "a       b"},
         {{{"-l", "caf\xc3\xa9"}}, "caf\xc3\xa9"},
+        // Alt-x is Esc (erase all), then x, as on Linux.
+        {{{"-l", "a"}, {"M-x"}, {"-l", "b"}}, "xb"},
     };
     TmuxSession t(windows_program("remedies"));
     wait_menu(t);
@@ -282,18 +284,21 @@ TEST(WineE2E, BreakAtTheMenuEndsAfterOneKey) {
     EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after")));
 }
 
-// Keys from a pipe with the screen on the console, and no console for the
-// screen at all: status 1 and one line on standard error.
+// Keys from a pipe with the screen on the console, no console for the
+// screen at all, and no standard input: status 1 and one line on standard
+// error, the same as on Linux; the refusals before anything is drawn.
 TEST(WineE2E, EndOfInputAndNoConsoleEndWithStatus1AndOneLine) {
     struct Case {
         const char* before;  // shell text before the program
         const char* after;   // and after it
         const char* message;
+        bool draws;
     };
     const Case cases[] = {
-        {"printf ' 9\\r ' | ", "", "remedies: input closed\n"},
-        {"", " > /dev/null", "remedies: standard output is not a console\n"},
-        {"", " | cat > /dev/null", "remedies: standard output is not a console\n"},
+        {"printf ' 9\\r ' | ", "", "remedies: input closed\n", true},
+        {"", " > /dev/null", "remedies: standard output is not a terminal\n", false},
+        {"", " | cat > /dev/null", "remedies: standard output is not a terminal\n", false},
+        {"", " <&-", "remedies: standard input is closed\n", false},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -304,8 +309,28 @@ TEST(WineE2E, EndOfInputAndNoConsoleEndWithStatus1AndOneLine) {
             << c.before << c.after << "\n" << t.screen().dump();
         EXPECT_EQ(e2e::read_file(dir.file("rc")), "rc=1\n") << c.before << c.after;
         EXPECT_EQ(e2e::read_file(dir.file("err")), c.message) << c.before << c.after;
+        EXPECT_EQ(t.screen().contains("TREATMENT"), c.draws) << c.before << c.after << "\n" << t.screen().dump();
         EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after"))) << c.before << c.after;
     }
+}
+
+// Input that ends at the menu: the message lands on a fresh row below the
+// screen, and the shell goes on below it, on the same rows as on Linux.
+TEST(WineE2E, InputClosedLeavesTheScreenAsOnLinux) {
+    const std::string keys = "printf ' 9\\r ' | ";
+    const std::string tail = "; echo \"rc=$?\"; touch ";
+    TempDir linux_dir;
+    TempDir wine_dir;
+    TmuxSession linux_run(keys + program_path("remedies") + tail + linux_dir.file("done") + "; exec cat");
+    TmuxSession wine_run(keys + windows_program("remedies") + tail + wine_dir.file("done") + "; exec cat");
+    ASSERT_TRUE(linux_run.wait_for([&](const TermScreen&) { return e2e::file_exists(linux_dir.file("done")); }))
+        << linux_run.screen().dump();
+    TermScreen want = linux_run.screen();
+    ASSERT_TRUE(want.contains("remedies: input closed")) << want.dump();
+    ASSERT_TRUE(wine_run.wait_for([&](const TermScreen& s) {
+        return e2e::file_exists(wine_dir.file("done")) && difference(want, s).empty();
+    }, wine_timeout_s)) << difference(want, wine_run.screen()) << "\nLinux:\n" << want.dump() << "Wine:\n"
+                        << wine_run.screen().dump();
 }
 
 // The console's own settings, which the terminal mode does not show: the

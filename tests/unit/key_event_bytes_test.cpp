@@ -16,14 +16,16 @@ ConsoleKeyEvent press(std::uint16_t vk, char16_t unit = 0, std::uint32_t state =
     return ConsoleKeyEvent{true, vk, unit, state, repeat};
 }
 
-ConsoleKeyEvent release(std::uint16_t vk, char16_t unit = 0) { return ConsoleKeyEvent{false, vk, unit, 0, 1}; }
+ConsoleKeyEvent release(std::uint16_t vk, char16_t unit = 0, std::uint32_t state = 0) {
+    return ConsoleKeyEvent{false, vk, unit, state, 1};
+}
 
 std::string bytes_of(const std::vector<ConsoleKeyEvent>& events) {
     KeyEventTranslator tr;
     std::string out;
     for (const ConsoleKeyEvent& ev : events) {
-        char buf[key_event_bytes_max];
-        out.append(buf, key_event_bytes(tr, ev, buf));
+        const KeyPress p = key_event_press(tr, ev);
+        for (int i = 0; i < key_event_presses(ev); ++i) out.append(p.bytes, p.len);
     }
     return out;
 }
@@ -83,8 +85,18 @@ TEST(KeyEventBytes, EventsDecodeToTheirKeys) {
          {Key{KeyCode::Function, 1}, Key{KeyCode::Function, 4}, Key{KeyCode::Function, 5},
           Key{KeyCode::Function, 11}, Key{KeyCode::Function, 12}}},
         {"Alt and keypad digits: the character comes with the release of Alt",
-         {press(vk_menu, 0, left_alt), press(0x61, 0, left_alt), release(vk_menu, u'\u00f1')},
+         {press(vk_menu, 0, left_alt), press(0x61, 0, left_alt), release(vk_menu, u'\u00f1', left_alt)},
          {text_key(U'\u00f1')}},
+        {"Alt with a letter: Esc, then the letter", {press('X', u'x', left_alt)},
+         {plain_key(KeyCode::Escape), text_key(U'x')}},
+        {"right Alt alone is Alt too", {press('X', u'x', right_alt)}, {plain_key(KeyCode::Escape), text_key(U'x')}},
+        {"AltGr: left Ctrl and right Alt type the character", {press('Q', u'@', left_ctrl | right_alt)},
+         {text_key(U'@')}},
+        {"AltGr with an accented letter", {press('E', u'\u20ac', left_ctrl | right_alt)}, {text_key(U'\u20ac')}},
+        {"Ctrl-Alt with a control character is Esc and the control key", {press('C', u'\x03', left_ctrl | left_alt)},
+         {plain_key(KeyCode::Escape), plain_key(KeyCode::CtrlC)}},
+        {"a VT console's Backspace and Pause", {press(0, u'\x7f'), press(0, u'\x1a')},
+         {plain_key(KeyCode::Backspace), plain_key(KeyCode::Suspend)}},
     };
     for (const Case& c : cases) EXPECT_EQ(keys_of(c.events), c.keys) << c.name;
 }
@@ -94,12 +106,10 @@ TEST(KeyEventBytes, SequencesAreTheXtermForms) {
     EXPECT_EQ(bytes_of({press(vk_f1, 0, shift)}), "\x1b[1;2P");
     EXPECT_EQ(bytes_of({press(vk_delete, 0, left_ctrl | shift)}), "\x1b[3;6~");
     EXPECT_EQ(bytes_of({press(vk_tab, u'\t', shift)}), "\x1b[Z");
-    // The longest translation of one event fits the room it is given.
-    std::string many = bytes_of({press(vk_f12, 0, shift | left_alt | left_ctrl, 0xFFFF)});
-    EXPECT_LE(many.size(), key_event_bytes_max);
-    EXPECT_GT(many.size(), key_event_bytes_max - 7);
-    EXPECT_EQ(many.substr(0, 14), "\x1b[24;8~\x1b[24;8~") << "whole sequences only";
-    EXPECT_EQ(many.size() % 7, 0u);
+    EXPECT_EQ(bytes_of({press('X', u'x', left_alt)}), "\x1bx");
+    // The longest presses fit one KeyPress.
+    EXPECT_EQ(bytes_of({press(vk_f12, 0, shift | left_alt | left_ctrl)}), "\x1b[24;8~");
+    EXPECT_EQ(bytes_of({press(0, u'\xd83d', left_alt), press(0, u'\xde00', left_alt)}), "\x1b\xf0\x9f\x98\x80");
 }
 
 }  // namespace

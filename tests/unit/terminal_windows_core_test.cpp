@@ -1,0 +1,432 @@
+// The Windows back end's logic on a scripted console: which output path
+// each console gets, the bytes and cells sent, the keys decoded from
+// console records and pipes, and the modes, code page and cursor put back
+// on every way out, a close during a blocked write included.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fake_console.h"
+#include "model_utf8.h"
+#include "terminal_windows_core.h"
+#include "vt_screen.h"
+
+namespace {
+
+using namespace win_key;
+
+// A fresh console's settings, to compare with after a way out.
+struct Settings {
+    std::uint32_t in_mode;
+    std::uint32_t out_mode;
+    std::uint32_t code_page;
+    bool cursor_visible;
+    std::uint32_t cursor_size;
+    bool operator==(const Settings&) const = default;
+};
+
+Settings settings_of(const FakeConsole& f) {
+    return {f.in_mode, f.out_mode, f.code_page, f.cursor.visible, f.cursor.size};
+}
+
+std::ostream& operator<<(std::ostream& os, const Settings& s) {
+    return os << "in " << s.in_mode << " out " << s.out_mode << " cp " << s.code_page << " cursor "
+              << s.cursor_visible << "/" << s.cursor_size;
+}
+
+// The kinds of console met in the field.
+enum class Kind { Vt, VtNotInterpreted, NoVt, NoUtf8 };
+
+const char* kind_name(Kind k) {
+    switch (k) {
+        case Kind::Vt: return "VT accepted and interpreted";
+        case Kind::VtNotInterpreted: return "VT accepted, not interpreted";
+        case Kind::NoVt: return "VT refused";
+        case Kind::NoUtf8: return "UTF-8 refused";
+    }
+    return "";
+}
+
+struct Fixture {
+    FakeConsole fake;
+    std::unique_ptr<WindowsConsole> wc = std::make_unique<WindowsConsole>();
+    Settings before{};
+
+    explicit Fixture(Kind kind = Kind::Vt) {
+        fake.vt_mode_accepted = kind != Kind::NoVt;
+        fake.vt_interpreted = kind == Kind::Vt || kind == Kind::NoUtf8;
+        fake.utf8_accepted = kind != Kind::NoUtf8;
+        wc->calls = fake.calls();
+        wc->name = "remedies";
+        before = settings_of(fake);
+    }
+    void start(bool console_input = true, const char* no_color = nullptr) {
+        WindowsStartFacts facts;
+        facts.console_input = console_input;
+        facts.no_color = no_color;
+        console_start(*wc, facts);
+    }
+    // Every wait of the script gives these records, then the input fails.
+    void type(std::vector<std::vector<ConsoleRecord>> reads) {
+        for (auto& r : reads) fake.script.push_back(FakeWait{ConsoleWait::Input, std::move(r), "", nullptr});
+    }
+    // Keys until the input ends.
+    std::vector<Key> keys(const ScreenModel& screen = ScreenModel{}) {
+        std::vector<Key> out;
+        for (;;) {
+            KeyWait w = console_wait_key(*wc, screen);
+            if (w.end != WaitEnd::Key) return out;
+            out.push_back(w.key);
+        }
+    }
+};
+
+// A model with text on rows 1 to 23 and a reverse and an emphasised word.
+ScreenModel sample_screen() {
+    ScreenModel s;
+    for (int r = 1; r <= 23; ++r) s.at(r, 1).glyph = static_cast<std::uint8_t>('A' + (r % 26));
+    s.at(2, 5) = Cell{'R', reverse_attr};
+    s.at(3, 5) = Cell{'E', emphasis_attr};
+    s.at(4, 1).glyph = 205;  // a double rule
+    s.row = 23;
+    s.col = 1;
+    return s;
+}
+
+// The screen the VT bytes draw, the probe and the restore left out.
+VtScreen drawn(const FakeConsole& f) {
+    VtScreen vt;
+    for (const std::string& w : f.writes)
+        if (w != "\x1b" "7" "\x1b" "8" && w != "\x1b[m\x1b[?7h\x1b[?25h") vt.apply(w);
+    return vt;
+}
+
+std::string vt_row(VtScreen& vt, int row) {
+    std::string out;
+    for (int c = 1; c <= vt.cols; ++c) {
+        char bytes[4];
+        out.append(bytes, encode_utf8(vt.at(row, c).ch, bytes));
+    }
+    return out;
+}
+
+std::string cell_row(const FakeConsole& f, int row) {
+    std::string out;
+    for (int c = 0; c < screen_cols; ++c) {
+        char bytes[4];
+        out.append(bytes, encode_utf8(f.cells[static_cast<std::size_t>((row - 1) * screen_cols + c)].ch, bytes));
+    }
+    return out;
+}
+
+std::uint16_t cell_attr(const FakeConsole& f, int row, int col) {
+    return f.cells[static_cast<std::size_t>((row - 1) * screen_cols + (col - 1))].attr;
+}
+
+TEST(WindowsConsolePaths, EachConsoleGetsTheRightPathAndShowsTheModel) {
+    struct Case {
+        Kind kind;
+        OutputPath path;
+        std::uint32_t out_mode;  // while the program runs
+        std::uint32_t code_page;
+    };
+    const Case cases[] = {
+        {Kind::Vt, OutputPath::Vt, 0x0007, win_console::utf8_code_page},
+        {Kind::VtNotInterpreted, OutputPath::Cells, 0x0003, 437},
+        {Kind::NoVt, OutputPath::Cells, 0x0003, 437},
+        {Kind::NoUtf8, OutputPath::Cells, 0x0003, 437},
+    };
+    for (const Case& c : cases) {
+        Fixture f(c.kind);
+        f.start();
+        const char* name = kind_name(c.kind);
+        EXPECT_EQ(f.wc->path, c.path) << name;
+        EXPECT_EQ(f.fake.out_mode, c.out_mode) << name;
+        EXPECT_EQ(f.fake.code_page, c.code_page) << name;
+        EXPECT_EQ(f.fake.errors, "") << name << ": no refusal";
+        ASSERT_FALSE(f.fake.log.empty());
+        EXPECT_EQ(f.fake.log.front(), "handler") << name << ": the handler before the first mode change";
+        // Keys without echo, line editing or Ctrl-C processing, as VT input.
+        EXPECT_EQ(f.fake.in_mode, (0x01F7u & ~0x17u) | win_console::window_input | win_console::vt_input) << name;
+
+        const ScreenModel s = sample_screen();
+        ASSERT_TRUE(console_present(*f.wc, s)) << name;
+        for (int r = 1; r <= screen_rows; ++r) {
+            if (c.path == OutputPath::Vt) {
+                VtScreen vt = drawn(f.fake);
+                EXPECT_TRUE(vt.errors.empty()) << name << ": " << vt.errors.front();
+                EXPECT_EQ(vt_row(vt, r), row_utf8(s, r)) << name << " row " << r;
+            } else {
+                EXPECT_EQ(cell_row(f.fake, r), row_utf8(s, r)) << name << " row " << r;
+            }
+        }
+        if (c.path == OutputPath::Cells) {
+            EXPECT_EQ(cell_attr(f.fake, 2, 5), 0x70) << name << ": attributes as they are";
+            EXPECT_EQ(cell_attr(f.fake, 3, 5), 0x01) << name;
+            EXPECT_EQ(f.fake.window.cursor_y, 22) << name;
+            EXPECT_FALSE(f.fake.cursor.visible) << name;
+        }
+    }
+}
+
+// Without colour the cell path draws as the VT path does, in the console's
+// own colours: reverse video as those colours swapped, the emphasis bold
+// (bright).
+TEST(WindowsConsolePaths, NoColourIsReverseAndBoldInTheConsolesColoursOnTheCellPath) {
+    struct Case {
+        std::uint16_t own;  // the console's colours
+        std::uint16_t normal, reverse, bold;
+    };
+    const Case cases[] = {
+        {0x07, 0x07, 0x70, 0x0F},
+        {0x1E, 0x1E, 0xE1, 0x1E},  // yellow on blue, already bright
+        {0x4007, 0x07, 0x70, 0x0F},  // only the colour bits count
+    };
+    for (const Case& c : cases) {
+        Fixture f(Kind::VtNotInterpreted);
+        f.fake.window.attributes = c.own;
+        f.start(true, "1");
+        ASSERT_TRUE(console_present(*f.wc, sample_screen()));
+        EXPECT_EQ(cell_attr(f.fake, 1, 1), c.normal) << c.own;
+        EXPECT_EQ(cell_attr(f.fake, 2, 5), c.reverse) << c.own;
+        EXPECT_EQ(cell_attr(f.fake, 3, 5), c.bold) << c.own;
+    }
+}
+
+// ---- input -------------------------------------------------------------------
+
+TEST(WindowsConsoleInput, RecordsDecodeToKeysOnBothInputPaths) {
+    const Key ctrl_left = plain_key(KeyCode::CtrlLeft);
+    const Key esc = plain_key(KeyCode::Escape);
+    struct Case {
+        const char* name;
+        std::vector<std::vector<ConsoleRecord>> reads;
+        std::vector<Key> keys;
+    };
+    const Case cases[] = {
+        {"VT input: a sequence, Backspace as DEL, Pause as SUB",
+         {vt_records("\x1b[1;5D\x7f\x1a")},
+         {ctrl_left, plain_key(KeyCode::Backspace), Key{KeyCode::Control, 0x1A}}},
+        {"VT input: Alt-x as the console sends it", {vt_records("a\x1bxb")}, {text_key('a'), esc, text_key('x'), text_key('b')}},
+        {"virtual keys: Alt-x as Esc and x", {{key_record('A', u'a'), key_record('X', u'x', left_alt), key_record('B', u'b')}},
+         {text_key('a'), esc, text_key('x'), text_key('b')}},
+        {"virtual keys: AltGr types its character", {{key_record('Q', u'@', left_ctrl | right_alt)}}, {text_key('@')}},
+        {"repeat count 5", {{key_record(vk_left, 0, left_ctrl, 5)}}, std::vector<Key>(5, ctrl_left)},
+        {"a sequence split over two reads", {vt_records("\x1b[1;"), vt_records("5D")}, {ctrl_left}},
+        {"a size record among keys", {{key_record('A', u'a'), size_record(), key_record('B', u'b')}},
+         {text_key('a'), text_key('b')}},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.start();
+        f.type(c.reads);
+        EXPECT_EQ(f.keys(), c.keys) << c.name;
+    }
+}
+
+// A page's "any key" takes one press: Alt-x, from either input path, is one
+// key there, and the next page's wait gets the next press.
+TEST(WindowsConsoleInput, APressWaitTakesAltAndItsKeyAsOne) {
+    const std::vector<std::vector<ConsoleRecord>> paths[] = {
+        {{key_record('X', u'x', left_alt)}, {key_record('B', u'b')}},
+        {vt_records("\x1bx"), vt_records("b")},
+    };
+    for (const auto& reads : paths) {
+        Fixture f;
+        f.start();
+        f.type(reads);
+        EXPECT_EQ(console_wait_key(*f.wc, ScreenModel{}, KeyUnit::Press).key, plain_key(KeyCode::Escape));
+        EXPECT_EQ(console_wait_key(*f.wc, ScreenModel{}, KeyUnit::Press).key, text_key('b'));
+    }
+}
+
+// Records whose repeat counts make far more bytes than the decoder holds:
+// every press comes out whole, none cut or lost.
+TEST(WindowsConsoleInput, LargeRepeatCountsLoseNothing) {
+    Fixture f;
+    f.start();
+    std::vector<ConsoleRecord> reads;
+    for (int i = 0; i < 40; ++i) reads.push_back(key_record(vk_left, 0, left_ctrl, 255));
+    reads.push_back(key_record('X', u'x', 0, 5000));
+    f.type({reads});
+    std::vector<Key> keys = f.keys();
+    std::vector<Key> want(40 * 255, plain_key(KeyCode::CtrlLeft));
+    want.insert(want.end(), 5000, text_key('x'));
+    EXPECT_EQ(keys.size(), want.size());
+    EXPECT_TRUE(keys == want) << "a press cut or lost";
+}
+
+TEST(WindowsConsoleInput, PipeBytesThenTheEndOfInput) {
+    Fixture f;
+    f.start(false);
+    EXPECT_EQ(f.fake.in_mode, 0x01F7u) << "no console input: its mode untouched";
+    f.fake.script.push_back(FakeWait{ConsoleWait::Input, {}, "a\x1b[A", nullptr});
+    f.fake.script.push_back(FakeWait{ConsoleWait::Input, {}, "", nullptr});  // the end
+    const ScreenModel s = sample_screen();
+    EXPECT_EQ(f.keys(s), (std::vector<Key>{text_key('a'), plain_key(KeyCode::Up)}));
+    console_leave(*f.wc, &s, "input closed");
+    EXPECT_EQ(f.fake.errors, "remedies: input closed\n");
+}
+
+TEST(WindowsConsoleInput, CtrlCAndCtrlBreakFromTheHandlerAreKeys) {
+    Fixture f;
+    f.start();
+    f.fake.script.push_back(FakeWait{ConsoleWait::Wake, {}, "", [&](FakeConsole&) {
+        EXPECT_FALSE(console_control(*f.wc, ControlEvent::CtrlBreak));
+    }});
+    f.fake.script.push_back(FakeWait{ConsoleWait::Wake, {}, "", [&](FakeConsole&) {
+        EXPECT_FALSE(console_control(*f.wc, ControlEvent::CtrlC));
+    }});
+    EXPECT_EQ(f.keys(), (std::vector<Key>{plain_key(KeyCode::CtrlBreak), plain_key(KeyCode::CtrlC)}));
+}
+
+// ---- the bell and the window -------------------------------------------------------
+
+TEST(WindowsConsoleBell, RingsOncePerRead) {
+    for (Kind kind : {Kind::Vt, Kind::VtNotInterpreted}) {
+        Fixture f(kind);
+        f.start();
+        f.type({{key_record('A', u'a'), key_record('B', u'b'), key_record('C', u'c')}, {key_record('D', u'd')}});
+        const ScreenModel s = sample_screen();
+        auto count_bells = [&] {
+            int n = 0;
+            for (char ch : f.fake.all_written()) n += ch == '\a';
+            return n;
+        };
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_EQ(console_wait_key(*f.wc, s).end, WaitEnd::Key);
+            ASSERT_TRUE(console_bell(*f.wc, s));
+            ASSERT_TRUE(console_bell(*f.wc, s));
+        }
+        EXPECT_EQ(count_bells(), 2) << kind_name(kind) << ": one for the three keys read together, one for the fourth";
+    }
+}
+
+// Older consoles send no size record when only the window changes: the
+// window is read before each frame and while waiting, and a change repaints.
+TEST(WindowsConsoleWindow, SizeChangedWithNoEventRepaints) {
+    for (Kind kind : {Kind::Vt, Kind::VtNotInterpreted}) {
+        Fixture f(kind);
+        f.start();
+        const ScreenModel s = sample_screen();
+        ASSERT_TRUE(console_present(*f.wc, s));
+        const std::size_t writes = f.fake.writes.size();
+        const int cell_writes = f.fake.cell_writes;
+        // The same size again: nothing sent.
+        f.fake.script.push_back(FakeWait{ConsoleWait::Timeout, {}, "", nullptr});
+        f.fake.script.push_back(FakeWait{ConsoleWait::Timeout, {}, "", [](FakeConsole& c) { c.window.bottom = 39; }});
+        f.fake.script.push_back(FakeWait{ConsoleWait::Input, {key_record('A', u'a')}, "", [&](FakeConsole& c) {
+            EXPECT_EQ(f.wc->renderer.caps.rows, 40) << kind_name(kind) << ": noticed before the next key";
+            if (kind == Kind::Vt) {
+                ASSERT_GT(c.writes.size(), writes) << kind_name(kind);
+                EXPECT_NE(c.writes.back().find("\x1b[2J"), std::string::npos) << "a whole repaint";
+            } else {
+                EXPECT_GT(c.cell_writes, cell_writes) << kind_name(kind);
+            }
+        }});
+        const KeyWait w = console_wait_key(*f.wc, s);
+        EXPECT_EQ(w.key, text_key('a')) << kind_name(kind);
+    }
+}
+
+// ---- the ways out -------------------------------------------------------------------
+
+enum class Way { End, InputClosed, ConsoleGone, Close, Crash };
+
+const char* way_name(Way w) {
+    switch (w) {
+        case Way::End: return "end";
+        case Way::InputClosed: return "input closed";
+        case Way::ConsoleGone: return "console gone";
+        case Way::Close: return "close event";
+        case Way::Crash: return "crash";
+    }
+    return "";
+}
+
+TEST(WindowsConsoleWaysOut, EveryWayOutRestoresModesCodePageAndCursor) {
+    struct Case {
+        Way way;
+        const char* message;  // on standard error
+    };
+    const Case cases[] = {
+        {Way::End, ""},
+        {Way::InputClosed, "remedies: input closed\n"},
+        {Way::ConsoleGone, "remedies: the terminal cannot be written to\n"},
+        {Way::Close, ""},
+        {Way::Crash, ""},
+    };
+    for (Kind kind : {Kind::Vt, Kind::VtNotInterpreted, Kind::NoVt}) {
+        for (const Case& c : cases) {
+            Fixture f(kind);
+            f.start();
+            const ScreenModel s = sample_screen();
+            ASSERT_TRUE(console_present(*f.wc, s));
+            switch (c.way) {
+                case Way::End: console_end(*f.wc, s); break;
+                case Way::InputClosed:
+                    ASSERT_EQ(console_wait_key(*f.wc, s).end, WaitEnd::InputClosed);
+                    console_leave(*f.wc, &s, "input closed");
+                    break;
+                case Way::ConsoleGone: {
+                    f.fake.writes_fail = true;
+                    ScreenModel changed = s;
+                    changed.at(10, 10).glyph = 'Z';
+                    ASSERT_EQ(console_wait_key(*f.wc, changed).end, WaitEnd::ConsoleGone);
+                    console_leave(*f.wc, nullptr, "the terminal cannot be written to");
+                    break;
+                }
+                case Way::Close: EXPECT_TRUE(console_control(*f.wc, ControlEvent::Close)); break;
+                case Way::Crash: console_restore(*f.wc); break;
+            }
+            const std::string what = std::string(kind_name(kind)) + ", " + way_name(c.way);
+            EXPECT_EQ(settings_of(f.fake), f.before) << what;
+            EXPECT_EQ(f.fake.errors, c.message) << what;
+            if (kind == Kind::Vt && c.way != Way::ConsoleGone) {
+                EXPECT_EQ(f.fake.writes.back(), "\x1b[m\x1b[?7h\x1b[?25h") << what;
+            }
+            // Nothing more goes out once restored.
+            const std::size_t writes = f.fake.writes.size();
+            EXPECT_TRUE(console_present(*f.wc, ScreenModel{})) << what;
+            EXPECT_EQ(f.fake.writes.size(), writes) << what;
+        }
+    }
+}
+
+// A message goes on a fresh row below what was drawn, as on POSIX.
+TEST(WindowsConsoleWaysOut, MessagesGoBelowTheScreen) {
+    for (Kind kind : {Kind::Vt, Kind::VtNotInterpreted}) {
+        Fixture f(kind);
+        f.start();
+        const ScreenModel s = sample_screen();  // rows 1 to 23 drawn, the cursor on row 23
+        console_leave(*f.wc, &s, "input closed");
+        const std::string all = f.fake.all_written();
+        if (kind == Kind::Vt) {
+            EXPECT_NE(all.find("\x1b[23;1H\r\n\x1b[m"), std::string::npos) << kind_name(kind);
+        } else {
+            EXPECT_EQ(f.fake.window.cursor_y, 22) << kind_name(kind) << ": on the last drawn row";
+            EXPECT_EQ(f.fake.writes.back(), "\r\n") << kind_name(kind) << ": then a new line";
+        }
+    }
+}
+
+// The main thread blocked in a write (a console paused by a selection, say)
+// holds nothing the close needs: the handler restores everything at once.
+TEST(WindowsConsoleWaysOut, CloseWhileAWriteIsBlockedRestoresAtOnce) {
+    Fixture f(Kind::Vt);
+    f.start();
+    f.fake.hold_writes();
+    std::thread main_thread([&] { (void)console_present(*f.wc, sample_screen()); });
+    f.fake.wait_until_write_blocked();
+    EXPECT_TRUE(console_control(*f.wc, ControlEvent::Close));
+    EXPECT_EQ(settings_of(f.fake), f.before) << "restored while the write is still blocked";
+    f.fake.release_writes();
+    main_thread.join();
+    EXPECT_TRUE(console_present(*f.wc, ScreenModel{}));
+    EXPECT_EQ(f.fake.writes.size(), 2u) << "the probe and the frame; nothing after the restore";
+}
+
+}  // namespace
