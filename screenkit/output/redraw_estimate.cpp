@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "cell_appearance.h"
-#include "glyph_encoding.h"
 
 namespace {
 
@@ -21,39 +19,42 @@ constexpr int repeat_start_bytes = 4;  // ESC [ n b
 // short gaps after re-sent blanks; a cell that repeats the one before it
 // costs nothing more where the terminal repeats (the sequence is counted
 // where the run begins).
-int row_bytes(const TerminalCaps& caps, const Cell* line, int cols) {
+int row_bytes(const CellLooks& looks, const Cell* line, int cols) {
     int bytes = 0;
     int gap = row_move_bytes;  // blanks since the last content
-    bool prev_repeated = false;
+    int prev_repeated = 0;
+    Cell prev{0, 0xFF};  // no cell: the first one repeats nothing
+    // Arithmetic instead of branches: blanks and content alternate
+    // unpredictably. A glyph of 0 or ' ' has no bits outside 0x20.
     for (int col = 0; col < cols; ++col) {
         const Cell m = line[col];
-        if (looks_erased(m)) {
-            ++gap;
-            prev_repeated = false;
-            continue;
-        }
-        const int len = glyph_length(caps, m.glyph);
-        const bool repeated = col > 0 && m == line[col - 1] && (len == 1 ? caps.rep : caps.rep_utf8);
-        bytes += std::min(gap, row_move_bytes) + (repeated ? (prev_repeated ? 0 : repeat_start_bytes) : len);
-        gap = 0;
+        const int erased = ((m.glyph & 0xDF) == 0) & ((m.attr & background_mask) == 0);
+        const Glyph& glyph = looks.glyphs[m.glyph];
+        const int repeated = static_cast<int>(m == prev) & static_cast<int>(glyph.repeats) & (erased ^ 1);
+        const int own = repeated != 0 ? repeat_start_bytes * (prev_repeated ^ 1) : glyph.len;
+        const int cost = std::min(gap, row_move_bytes) + own;
+        bytes += cost & (erased - 1);  // nothing for an erased cell
+        gap = (gap + 1) & -erased;
         prev_repeated = repeated;
+        prev = m;
     }
     return bytes;
 }
 
 }  // namespace
 
-int redraw_bytes(const TerminalCaps& caps, const ScreenModel& model, int limit) {
+int redraw_bytes(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int limit) {
     const int rows = std::min(screen_rows, caps.rows);
     const int cols = std::min(screen_cols, caps.cols);
     int bytes = clear_bytes;
     for (int row = 0; row < rows && bytes < limit; ++row)
-        bytes += row_bytes(caps, &model.cells[static_cast<std::size_t>(row * screen_cols)], cols);
+        bytes += row_bytes(looks, &model.cells[static_cast<std::size_t>(row * screen_cols)], cols);
     return bytes;
 }
 
-bool prefer_redraw(const TerminalCaps& caps, const ScreenModel& model, int changed_cells, std::size_t diff_bytes) {
+bool prefer_redraw(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int changed_cells,
+                   std::size_t diff_bytes) {
     if (changed_cells < large_diff_cells) return false;
     const int diff = static_cast<int>(diff_bytes);
-    return redraw_bytes(caps, model, diff) < diff;
+    return redraw_bytes(caps, looks, model, diff) < diff;
 }
