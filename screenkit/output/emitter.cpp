@@ -1,6 +1,8 @@
 // Terminal bytes for the renderer.
 #include "emitter.h"
 
+#include <cstring>
+
 void emit_style(Emitter& e, const TextStyle& style) {
     if (e.state.style_known && e.state.style == style) return;
     add_style_change(e.out, e.state.style_known ? &e.state.style : nullptr, style);
@@ -60,6 +62,31 @@ void advance_cursor(Emitter& e, int count) {
 
 }  // namespace
 
+namespace {
+
+// Writes cells from cells[k] on, up to `count`, for as long as each goes
+// out as its own glyph's bytes alone: no character set to select, no
+// repeat to weigh, not the corner cell. Returns where it stopped. The
+// length is kept in a local, as the stores of bytes could alias it.
+int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner) {
+    OutBuffer& out = e.out;
+    if (out.data.size() - out.len < static_cast<std::size_t>(count - k) * sizeof(Glyph::bytes)) return k;
+    char* o = out.data.data() + out.len;
+    const CharSet shown = e.state.char_set_known ? e.state.char_set : CharSet::Either;
+    for (; k < count && k != corner; ++k) {
+        const Cell cell = cells[k];
+        const Glyph& glyph = e.looks.glyphs[cell.glyph];
+        if ((glyph.set != CharSet::Either && glyph.set != shown) || (glyph.repeats && k + 1 < count && same_bits(cells[k + 1], cell)))
+            break;
+        std::memcpy(o, glyph.bytes, sizeof glyph.bytes);
+        o += glyph.len;
+    }
+    out.len = static_cast<std::size_t>(o - out.data.data());
+    return k;
+}
+
+}  // namespace
+
 void emit_cells(Emitter& e, int row, int col, const Cell* cells, int count) {
     emit_style(e, e.looks.styles[cells[0].attr]);
     // A write into the bottom-right cell would scroll a terminal that wraps
@@ -67,11 +94,15 @@ void emit_cells(Emitter& e, int row, int col, const Cell* cells, int count) {
     const int corner = row == e.caps.rows ? e.caps.cols - col : -1;  // its index in `cells`
     int k = 0;
     while (k < count) {
+        k = add_plain_cells(e, cells, k, count, corner);
+        if (k >= count) break;
         const Cell cell = cells[k];
-        int n = 1;
-        while (k + n < count && cells[k + n] == cell) ++n;
         const Glyph& glyph = e.looks.glyphs[cell.glyph];
         emit_char_set(e, glyph.set);
+        // Equal cells the terminal does not repeat are written one by one.
+        int n = 1;
+        if (glyph.repeats)
+            while (k + n < count && same_bits(cells[k + n], cell)) ++n;
         if (k + n - 1 == corner) {
             add_copies(e.out, glyph, n - 1);
             e.out.add("\x1b[?7l");

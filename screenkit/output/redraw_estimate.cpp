@@ -22,21 +22,19 @@ constexpr int repeat_start_bytes = 4;  // ESC [ n b
 int row_bytes(const CellLooks& looks, const Cell* line, int cols) {
     int bytes = 0;
     int gap = row_move_bytes;  // blanks since the last content
-    int prev_repeated = 0;
-    Cell prev{0, 0xFF};  // no cell: the first one repeats nothing
-    // Arithmetic instead of branches: blanks and content alternate
-    // unpredictably. A glyph of 0 or ' ' has no bits outside 0x20.
+    bool prev_repeated = false;
     for (int col = 0; col < cols; ++col) {
         const Cell m = line[col];
-        const int erased = ((m.glyph & 0xDF) == 0) & ((m.attr & background_mask) == 0);
+        if (bits_look_erased(m)) {
+            ++gap;
+            prev_repeated = false;
+            continue;
+        }
         const Glyph& glyph = looks.glyphs[m.glyph];
-        const int repeated = static_cast<int>(m == prev) & static_cast<int>(glyph.repeats) & (erased ^ 1);
-        const int own = repeated != 0 ? repeat_start_bytes * (prev_repeated ^ 1) : glyph.len;
-        const int cost = std::min(gap, row_move_bytes) + own;
-        bytes += cost & (erased - 1);  // nothing for an erased cell
-        gap = (gap + 1) & -erased;
+        const bool repeated = col > 0 && same_bits(m, line[col - 1]) && glyph.repeats;
+        bytes += std::min(gap, row_move_bytes) + (repeated ? (prev_repeated ? 0 : repeat_start_bytes) : glyph.len);
+        gap = 0;
         prev_repeated = repeated;
-        prev = m;
     }
     return bytes;
 }

@@ -58,7 +58,6 @@ struct Pass {
     void resend(int row, int col) {
         const int from = cursor().col;
         emit_glyphs_as_shown(emit, wanted(row, from), col - from);
-        std::copy(wanted(row, from), wanted(row, col), shown(row, from));
     }
 
     // Gets the cursor to a changed cell: by a cursor move, or by re-sending
@@ -89,7 +88,8 @@ struct Pass {
     }
 
     // Erases the row from `col` on: from any column past the row's last
-    // content, whichever the cursor reaches at least cost.
+    // content, whichever the cursor reaches at least cost. The model has
+    // only erased blanks there.
     void erase_tail(int row, int col, int content_end) {
         const CursorPlace& at = cursor();
         const bool cursor_fits = at.known && at.row == row && at.col > content_end && at.col <= col;
@@ -99,9 +99,7 @@ struct Pass {
                                                                                                       : col;
             emit_move(emit, row, start);
         }
-        col = cursor().col;
         emit_erase_line_tail(emit);
-        std::fill(shown(row, col), shown(row, cols) + 1, erased_cell);
     }
 
     bool row_unchanged(int row) const {
@@ -109,6 +107,8 @@ struct Pass {
     }
 
     // Sends the changes of one row; returns how many cells they put right.
+    // Then the row shows the model's cells, or cells that look the same:
+    // the model's row is taken as what it shows.
     int draw_row(int row) {
         if (!cell_by_cell && row_unchanged(row)) return 0;
         const RowChanges changes =
@@ -117,9 +117,9 @@ struct Pass {
             const Span span = changes.spans[static_cast<std::size_t>(i)];
             reach(row, span.first);
             emit_cells(emit, row, span.first, wanted(row, span.first), span.end - span.first);
-            std::copy(wanted(row, span.first), wanted(row, span.end), shown(row, span.first));
         }
         if (changes.erase_from > 0) erase_tail(row, changes.erase_from, changes.content_end);
+        std::memcpy(shown(row, 1), wanted(row, 1), static_cast<std::size_t>(cols) * sizeof(Cell));
         return changes.changed;
     }
 

@@ -1,6 +1,7 @@
 // The span finder.
 #include "row_changes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -29,7 +30,7 @@ struct Row {
 
     int last_content() const {
         for (int c = cols; c >= 1; --c)
-            if (!looks_erased(wanted[c - 1])) return c;
+            if (!bits_look_erased(wanted[c - 1])) return c;
         return 0;
     }
 
@@ -44,19 +45,32 @@ struct Row {
     // row's last content; a run of equal cells that the terminal repeats
     // goes on over unchanged cells inside it, but never ends on one.
     int span_end(int col, int content_end) const {
-        const TextStyle& style = looks.styles[wanted[col - 1].attr];
+        const std::uint8_t attr = wanted[col - 1].attr;
+        const TextStyle& style = looks.styles[attr];
+        const int stretch_end = std::min(content_end, cols);
         int c = col;
-        while (c <= cols) {
+        for (;;) {
             const Cell cell = wanted[c - 1];
-            if (c > col && (c > content_end || same(c) || looks.styles[cell.attr] != style)) break;
             int count = 1;
             if (looks.glyphs[cell.glyph].repeats) {
-                while (c + count <= cols && wanted[c + count - 1] == cell) ++count;
+                while (c + count <= cols && same_bits(wanted[c + count - 1], cell)) ++count;
                 while (count > 1 && same(c + count - 1)) --count;
             }
             c += count;
+            // The common case, text: cells in the span's attribute with
+            // another glyph than shown, so changed for certain, and none
+            // equal to the next, so no repeat to weigh.
+            while (c <= stretch_end) {
+                const Cell w = wanted[c - 1];
+                const Cell s = shown[c - 1];
+                if (w.attr != attr || w.glyph == s.glyph || (is_blank(w) && is_blank(s)) || (c < cols && same_bits(w, wanted[c])))
+                    break;
+                ++c;
+            }
+            if (c > cols) return c;
+            const Cell next = wanted[c - 1];
+            if (c > content_end || same(c) || (next.attr != attr && looks.styles[next.attr] != style)) return c;
         }
-        return c;
     }
 };
 

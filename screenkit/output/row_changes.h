@@ -18,7 +18,7 @@ struct Span {
 };
 
 struct RowChanges {
-    std::array<Span, screen_cols> spans{};
+    std::array<Span, screen_cols> spans;  // the first `count` are set
     int count = 0;
     // The last column whose cell an erase would not leave; 0: none.
     int content_end = 0;
