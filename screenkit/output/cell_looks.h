@@ -21,10 +21,6 @@ struct CellLooks {
 // A cell as one number, for the hot loops: one compare instead of two.
 constexpr std::uint16_t cell_bits(const Cell& c) { return static_cast<std::uint16_t>(c.glyph | c.attr << 8); }
 constexpr bool same_bits(const Cell& a, const Cell& b) { return cell_bits(a) == cell_bits(b); }
-// looks_erased on the number: a glyph with no bits but 0x20 (space or NUL)
-// and no background bits.
-constexpr std::uint16_t not_erased_bits = static_cast<std::uint16_t>(background_mask << 8 | 0xDF);
-constexpr bool bits_look_erased(const Cell& c) { return (cell_bits(c) & not_erased_bits) == 0; }
 
 // Builds the tables anew when `caps` differ from those they were built for.
 void update_cell_looks(CellLooks& looks, const TerminalCaps& caps);

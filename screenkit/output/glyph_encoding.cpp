@@ -25,7 +25,7 @@ Glyph legacy_glyph(const TerminalCaps& caps, std::uint8_t g) {
     if (char line = vt100_line_char(g)) {
         out.set = CharSet::LineDrawing;
         out.bytes[0] = line;
-    } else if (g == 0 || g == ' ') {
+    } else if (is_blank(Cell{g, normal_attr})) {
         out.bytes[0] = ' ';
         out.set = CharSet::Either;  // a space in either set
     } else if (g >= 0x20 && g < 0x7F) {

@@ -25,7 +25,7 @@ int row_bytes(const CellLooks& looks, const Cell* line, int cols) {
     bool prev_repeated = false;
     for (int col = 0; col < cols; ++col) {
         const Cell m = line[col];
-        if (bits_look_erased(m)) {
+        if (looks_erased(m)) {
             ++gap;
             prev_repeated = false;
             continue;

@@ -30,7 +30,7 @@ struct Row {
 
     int last_content() const {
         for (int c = cols; c >= 1; --c)
-            if (!bits_look_erased(wanted[c - 1])) return c;
+            if (!looks_erased(wanted[c - 1])) return c;
         return 0;
     }
 

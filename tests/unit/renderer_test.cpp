@@ -96,7 +96,7 @@ Renderer make_renderer(const Variant& v) {
             const Cell& want = m.at(row, col);
             const VtCell& got = vt.at(row, col);
             const VtStyle style = shown_style(v, want.attr);
-            const bool blank = want.glyph == ' ' || want.glyph == 0;
+            const bool blank = is_blank(want);
             const bool look_ok = blank ? got.style.bg == style.bg && got.style.reverse == style.reverse
                                        : got.style == style;
             if (got.ch != shown_char(v, want.glyph) || !look_ok)
