@@ -229,20 +229,62 @@ struct KeyCycle {
     std::size_t first_timed = 0;
 };
 
-std::vector<double> time_keys(PtyProgram& p, const KeyCycle& cycle, int want, bool& in_step) {
+// One program timed against others: its cycle of keys, and the bytes
+// each key brings.
+struct Contestant {
+    PtyProgram* program = nullptr;
+    const KeyCycle* cycle = nullptr;
+    std::size_t next = 0;      // index in the cycle
+    std::size_t total = 0;     // bytes expected so far
     std::vector<double> samples;
-    std::size_t total = p.bytes;
-    while (static_cast<int>(samples.size()) < want) {
-        for (std::size_t i = 0; i < cycle.keys.size(); ++i) {
-            total += cycle.bytes[i];
-            const auto t0 = Clock::now();
-            pty_write(p, std::string_view(&cycle.keys[i], 1));
-            if (!pty_read_to(p, total)) in_step = false;
-            if (i >= cycle.first_timed) samples.push_back(ms_since(t0));
+    bool in_step = true;
+};
+
+Contestant contestant(PtyProgram& program, const KeyCycle& cycle) {
+    Contestant c;
+    c.program = &program;
+    c.cycle = &cycle;
+    return c;
+}
+
+// Sends one key and waits for all its bytes; false when it was not timed.
+bool time_one_key(Contestant& c) {
+    const KeyCycle& cycle = *c.cycle;
+    const std::size_t i = c.next;
+    c.next = (c.next + 1) % cycle.keys.size();
+    c.total += cycle.bytes[i];
+    const auto t0 = Clock::now();
+    pty_write(*c.program, std::string_view(&cycle.keys[i], 1));
+    if (!pty_read_to(*c.program, c.total)) c.in_step = false;
+    if (i < cycle.first_timed) return false;
+    c.samples.push_back(ms_since(t0));
+    return true;
+}
+
+// Times `want` keys of each contestant, interleaved key by key, so that a
+// change in the machine's load meets all of them alike. Returns the medians.
+std::vector<double> time_keys(std::vector<Contestant>& contestants, int want) {
+    for (Contestant& c : contestants) {
+        c.samples.clear();
+        c.total = c.program->bytes;
+    }
+    for (bool more = true; more;) {
+        more = false;
+        for (Contestant& c : contestants) {
+            if (static_cast<int>(c.samples.size()) >= want) continue;
+            while (!time_one_key(c)) {
+            }
+            more = more || static_cast<int>(c.samples.size()) < want;
         }
     }
-    if (pty_drain(p, 5) != 0) in_step = false;  // more bytes than learnt
-    return samples;
+    std::vector<double> medians;
+    for (Contestant& c : contestants) {
+        // Finish the cycle, so that the next run starts where this one did.
+        while (c.next != 0) time_one_key(c);
+        if (pty_drain(*c.program, 5) != 0) c.in_step = false;  // more bytes than learnt
+        medians.push_back(median(c.samples));
+    }
+    return medians;
 }
 
 // Ours against a reference over several runs: the median of the per-run
@@ -320,14 +362,16 @@ KeyFigures key_figures(const std::string& keys, std::size_t first_timed) {
     cat.keep = false;
     pty_drain(cat, 50);
     const KeyCycle echo{"x", {1}, 0};
-    bool in_step = true;
-    bool replay_in_step = true;
+    std::vector<Contestant> contestants = {contestant(prog, cycle), contestant(replay, cycle), contestant(cat, echo)};
     std::vector<double> ours_all, replay_all, cat_all;
     for (int run = 0; run < timing_runs; ++run) {
-        ours_all.push_back(median(time_keys(prog, cycle, samples_per_run, in_step)));
-        replay_all.push_back(median(time_keys(replay, cycle, samples_per_run, replay_in_step)));
-        cat_all.push_back(median(time_keys(cat, echo, samples_per_run, replay_in_step)));
+        const std::vector<double> medians = time_keys(contestants, samples_per_run);
+        ours_all.push_back(medians[0]);
+        replay_all.push_back(medians[1]);
+        cat_all.push_back(medians[2]);
     }
+    const bool in_step = contestants[0].in_step;
+    const bool replay_in_step = contestants[1].in_step && contestants[2].in_step;
     pty_finish(prog);
     pty_finish(replay);
     pty_finish(cat);
@@ -382,9 +426,9 @@ LessFigures less_figures(const std::vector<ScreenModel>& screens) {
     answers_per_key(less, keys);
     const std::vector<std::string> answers = answers_per_key(less, keys);
     const KeyCycle cycle{keys, sizes(answers), 1};
-    bool in_step = true;
+    std::vector<Contestant> contestants = {contestant(less, cycle)};
     std::vector<double> runs;
-    for (int run = 0; run < timing_runs; ++run) runs.push_back(median(time_keys(less, cycle, samples_per_run, in_step)));
+    for (int run = 0; run < timing_runs; ++run) runs.push_back(time_keys(contestants, samples_per_run)[0]);
     pty_write(less, "q");
     pty_drain(less, 50);
     pty_finish(less);
@@ -569,10 +613,9 @@ int main(int argc, char** argv) {
     const PageTurnCpu cpu = page_turn_cpu();
     std::printf("%-44s %10.2f us, of which the renderer %.2f us\n\n", "a page turn's CPU time in process", cpu.whole_us,
                 cpu.render_us);
-    add_ratio_row("key to a complete new page (STANDARD MEDICAL, " + std::to_string(pages) +
-                      " pages and back), median, vs the replay",
+    add_ratio_row("page turn (STANDARD MEDICAL, " + std::to_string(pages) + " pages and back), vs the replay",
                   turn.replay.ratio, 1.15, fmt("against cat echoing one byte: %.3fx", turn.cat.ratio));
-    add_ratio_row("typing one character at the menu, median, vs the replay", typing.replay.ratio, 1.15,
+    add_ratio_row("typing one character at the menu, vs the replay", typing.replay.ratio, 1.15,
                   fmt("against cat echoing one byte: %.3fx", typing.cat.ratio));
     add_ratio_row("page turn time, vs less paging the same pages", turn.replay.ours_ms / less.ms, 1.0);
     add_ratio_row("page turn bytes, vs less paging the same pages", turn.bytes_per_key / less.bytes, 1.0);
