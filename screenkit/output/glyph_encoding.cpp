@@ -12,12 +12,16 @@ bool is_c1_control(char b) {
     return u >= 0x80 && u <= 0x9F;
 }
 
-// Code page 437 lies inside the Basic Multilingual Plane: three bytes at most.
-Glyph utf8_glyph(std::uint8_t g) {
-    Glyph out{{}, 1, CharSet::Either, false};
-    out.len = static_cast<std::uint8_t>(encode_utf8(cp437_unicode[g], out.bytes));
-    return out;
-}
+// Code page 437 lies inside the Basic Multilingual Plane: three bytes at
+// most. Built at compile time, so that start-up only copies it.
+constexpr GlyphTable utf8_glyphs = [] {
+    GlyphTable table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = Glyph{{}, 1, CharSet::Either, false};
+        table[i].len = static_cast<std::uint8_t>(encode_utf8(cp437_unicode[i], table[i].bytes));
+    }
+    return table;
+}();
 
 // Line glyphs from the line-drawing set, others as the locale's byte or '?'.
 Glyph legacy_glyph(const TerminalCaps& caps, std::uint8_t g) {
@@ -44,7 +48,7 @@ GlyphTable build_glyph_table(const TerminalCaps& caps) {
     for (std::size_t i = 0; i < table.size(); ++i) {
         const auto g = static_cast<std::uint8_t>(i);
         Glyph& glyph = table[i];
-        glyph = caps.utf8 ? utf8_glyph(g) : legacy_glyph(caps, g);
+        glyph = caps.utf8 ? utf8_glyphs[i] : legacy_glyph(caps, g);
         glyph.repeats = glyph.len == 1 ? caps.rep : caps.rep_utf8;
     }
     return table;
