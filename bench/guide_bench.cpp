@@ -343,6 +343,7 @@ std::string write_recording(const std::vector<std::string>& answers) {
 struct KeyFigures {
     RatioFigures replay;  // ours against the replay: the target
     RatioFigures cat;     // ours against cat, for comparison with earlier figures
+    RatioFigures poll;    // the replay polling before each read, against the plain replay
     double bytes_per_key = 0;  // the timed keys' mean answer
 };
 
@@ -357,26 +358,33 @@ KeyFigures key_figures(const std::string& keys, std::size_t first_timed) {
     pty_start(replay, {program("guide_key_replay"), recording}, false, true);
     replay.keep = false;
     pty_drain(replay, 50);
+    PtyProgram polling;
+    pty_start(polling, {program("guide_key_replay"), "--poll", recording}, false, true);
+    polling.keep = false;
+    pty_drain(polling, 50);
     PtyProgram cat;
     pty_start(cat, {"cat"}, true, true);
     cat.keep = false;
     pty_drain(cat, 50);
     const KeyCycle echo{"x", {1}, 0};
-    std::vector<Contestant> contestants = {contestant(prog, cycle), contestant(replay, cycle), contestant(cat, echo)};
-    std::vector<double> ours_all, replay_all, cat_all;
+    std::vector<Contestant> contestants = {contestant(prog, cycle), contestant(replay, cycle), contestant(cat, echo),
+                                           contestant(polling, cycle)};
+    std::vector<double> ours_all, replay_all, cat_all, polling_all;
     for (int run = 0; run < timing_runs; ++run) {
         const std::vector<double> medians = time_keys(contestants, samples_per_run);
         ours_all.push_back(medians[0]);
         replay_all.push_back(medians[1]);
         cat_all.push_back(medians[2]);
+        polling_all.push_back(medians[3]);
     }
     const bool in_step = contestants[0].in_step;
-    const bool replay_in_step = contestants[1].in_step && contestants[2].in_step;
+    const bool replay_in_step = contestants[1].in_step && contestants[2].in_step && contestants[3].in_step;
     pty_finish(prog);
     pty_finish(replay);
+    pty_finish(polling);
     pty_finish(cat);
     unlink(recording.c_str());
-    KeyFigures f{summarise(ours_all, replay_all), summarise(ours_all, cat_all), 0};
+    KeyFigures f{summarise(ours_all, replay_all), summarise(ours_all, cat_all), summarise(polling_all, replay_all), 0};
     f.replay.in_step = in_step && replay_in_step;
     f.cat.in_step = in_step;
     std::size_t timed_bytes = 0;
@@ -606,6 +614,9 @@ int main(int argc, char** argv) {
     std::printf("%-44s %10s %10s\n", "", "remedies", "cat");
     print_ratio_figures("page turns, against cat echoing a byte", turn.cat);
     print_ratio_figures("typing, against cat echoing a byte", typing.cat);
+    std::printf("%-44s %10s %10s\n", "the poll before each read", "replay+poll", "replay");
+    print_ratio_figures("page turns", turn.poll);
+    print_ratio_figures("typing", typing.poll);
     const LessFigures less = less_figures(section_screens(treatment_sections[3]));
     std::printf("%-44s %10s %10s\n", "a page turn", "remedies", "less");
     std::printf("%-44s %10.3f %10.3f\n", "  time (ms)", turn.replay.ours_ms, less.ms);

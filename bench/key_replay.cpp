@@ -2,14 +2,20 @@
 // but write, for each key it reads, the bytes the guide wrote for that key,
 // in one write, under the guide's tty mode.
 //
-// Usage: guide_key_replay RECORDING. The recording is a list of answers,
-// each as its length in decimal, a newline and its bytes; the answers are
-// given in turn, one per key byte read, from the first again after the last.
+// Usage: guide_key_replay [--poll] RECORDING. The recording is a list of
+// answers, each as its length in decimal, a newline and its bytes; the
+// answers are given in turn, one per key byte read, from the first again
+// after the last. With --poll each read waits in poll first, on the input
+// and on a pipe, as the guide waits for keys and for its signals: the cost
+// of that third system call per key.
+#include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,9 +51,12 @@ termios program_mode(termios mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) return 2;
-    const std::vector<std::string> answers = load(argv[1]);
+    const bool poll_first = argc == 3 && std::strcmp(argv[1], "--poll") == 0;
+    if (argc != (poll_first ? 3 : 2)) return 2;
+    const std::vector<std::string> answers = load(argv[argc - 1]);
     if (answers.empty()) return 2;
+    int wake[2] = {-1, -1};
+    if (poll_first && pipe(wake) != 0) return 2;
     termios saved{};
     const bool tty = tcgetattr(STDIN_FILENO, &saved) == 0;
     if (tty) {
@@ -59,6 +68,10 @@ int main(int argc, char** argv) {
     std::size_t next = 0;
     char keys[read_chunk];
     for (;;) {
+        if (poll_first) {
+            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wake[0], POLLIN, 0}};
+            if (poll(fds, 2, -1) < 0) break;
+        }
         const ssize_t n = read(STDIN_FILENO, keys, sizeof keys);
         if (n <= 0) break;
         out.clear();
