@@ -1,8 +1,9 @@
 // Measures what the programs cost a terminal and a user, and prints each
 // figure beside its target: bytes for a full tour against ncurses (with and
 // without a confirmed repeat sequence), a page turn and a keystroke against
-// cat's round trip on the same kind of pty, start-up against cat writing the
-// same screen, peak memory, heap allocations after start-up and the speed of
+// a replay of the very bytes ours writes for each key (and, for comparison,
+// cat echoing one byte and less paging the same pages), start-up against cat
+// writing the same screen, peak memory, heap allocations after start-up and the speed of
 // the line-editor fuzz target.
 #include <sys/resource.h>
 #include <unistd.h>
@@ -25,6 +26,8 @@
 #include "renderer.h"
 #include "rendering_io.h"
 #include "screen_cost.h"
+#include "scripted_io.h"
+#include "model_utf8.h"
 #include "tour.h"
 #include "treatment_menu.h"
 
@@ -195,14 +198,26 @@ void measure_bytes(long& peak_rss_kib) {
 
 // ---- keys on a pty -----------------------------------------------------------------
 
-// How many bytes each key of `keys` brings, learned by waiting for quiet.
-std::vector<std::size_t> bytes_per_key(PtyProgram& p, const std::string& keys) {
-    std::vector<std::size_t> counts;
+// The answer each key of `keys` brings, learned by waiting for quiet.
+std::vector<std::string> answers_per_key(PtyProgram& p, const std::string& keys) {
+    std::vector<std::string> answers;
+    const bool keep = p.keep;
+    p.keep = true;
     for (char k : keys) {
+        p.seen.clear();
         pty_write(p, std::string_view(&k, 1));
-        counts.push_back(pty_drain(p, quiet_ms));
+        pty_drain(p, quiet_ms);
+        answers.push_back(p.seen);
     }
-    return counts;
+    p.keep = keep;
+    p.seen.clear();
+    return answers;
+}
+
+std::vector<std::size_t> sizes(const std::vector<std::string>& answers) {
+    std::vector<std::size_t> n;
+    for (const std::string& a : answers) n.push_back(a.size());
+    return n;
 }
 
 // Times `want` keys, cycling through `keys`, from writing each until all its
@@ -214,46 +229,89 @@ struct KeyCycle {
     std::size_t first_timed = 0;
 };
 
-std::vector<double> time_keys(PtyProgram& p, const KeyCycle& cycle, int want, bool& in_step) {
+// One program timed against others: its cycle of keys, and the bytes
+// each key brings.
+struct Contestant {
+    PtyProgram* program = nullptr;
+    const KeyCycle* cycle = nullptr;
+    std::size_t next = 0;      // index in the cycle
+    std::size_t total = 0;     // bytes expected so far
     std::vector<double> samples;
-    std::size_t total = p.bytes;
-    while (static_cast<int>(samples.size()) < want) {
-        for (std::size_t i = 0; i < cycle.keys.size(); ++i) {
-            total += cycle.bytes[i];
-            const auto t0 = Clock::now();
-            pty_write(p, std::string_view(&cycle.keys[i], 1));
-            if (!pty_read_to(p, total)) in_step = false;
-            if (i >= cycle.first_timed) samples.push_back(ms_since(t0));
-        }
-    }
-    if (pty_drain(p, 5) != 0) in_step = false;  // more bytes than learnt
-    return samples;
+    bool in_step = true;
+};
+
+Contestant contestant(PtyProgram& program, const KeyCycle& cycle) {
+    Contestant c;
+    c.program = &program;
+    c.cycle = &cycle;
+    return c;
 }
 
-// Ours against cat over several runs: the median of the per-run ratios,
-// their spread, and the median times.
+// Sends one key and waits for all its bytes; false when it was not timed.
+bool time_one_key(Contestant& c) {
+    const KeyCycle& cycle = *c.cycle;
+    const std::size_t i = c.next;
+    c.next = (c.next + 1) % cycle.keys.size();
+    c.total += cycle.bytes[i];
+    const auto t0 = Clock::now();
+    pty_write(*c.program, std::string_view(&cycle.keys[i], 1));
+    if (!pty_read_to(*c.program, c.total)) c.in_step = false;
+    if (i < cycle.first_timed) return false;
+    c.samples.push_back(ms_since(t0));
+    return true;
+}
+
+// Times `want` keys of each contestant, interleaved key by key, so that a
+// change in the machine's load meets all of them alike. Returns the medians.
+std::vector<double> time_keys(std::vector<Contestant>& contestants, int want) {
+    for (Contestant& c : contestants) {
+        c.samples.clear();
+        c.total = c.program->bytes;
+    }
+    for (bool more = true; more;) {
+        more = false;
+        for (Contestant& c : contestants) {
+            if (static_cast<int>(c.samples.size()) >= want) continue;
+            while (!time_one_key(c)) {
+            }
+            more = more || static_cast<int>(c.samples.size()) < want;
+        }
+    }
+    std::vector<double> medians;
+    for (Contestant& c : contestants) {
+        // Finish the cycle, so that the next run starts where this one did.
+        while (c.next != 0) time_one_key(c);
+        if (pty_drain(*c.program, 5) != 0) c.in_step = false;  // more bytes than learnt
+        medians.push_back(median(c.samples));
+    }
+    return medians;
+}
+
+// Ours against a reference over several runs: the median of the per-run
+// ratios, their spread, and the median times.
 struct RatioFigures {
     double ratio = 0;
     double ratio_min = 0;
     double ratio_max = 0;
     double ours_ms = 0;
-    double cat_ms = 0;
+    double theirs_ms = 0;
     bool in_step = true;  // key timings: every key brought the bytes learnt for it
 };
 
-RatioFigures summarise(const std::vector<double>& ratios, const std::vector<double>& ours,
-                       const std::vector<double>& cat) {
+RatioFigures summarise(const std::vector<double>& ours, const std::vector<double>& theirs) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < ours.size(); ++i) ratios.push_back(ours[i] / theirs[i]);
     RatioFigures f;
     f.ratio = median(ratios);
     f.ratio_min = *std::min_element(ratios.begin(), ratios.end());
     f.ratio_max = *std::max_element(ratios.begin(), ratios.end());
     f.ours_ms = median(ours);
-    f.cat_ms = median(cat);
+    f.theirs_ms = median(theirs);
     return f;
 }
 
 void print_ratio_figures(const char* name, const RatioFigures& f) {
-    std::printf("%-44s %10.3f %10.3f %10.3f %8.2f-%.2f%s\n", name, f.ours_ms, f.cat_ms, f.ratio, f.ratio_min,
+    std::printf("%-44s %10.3f %10.3f %10.3f %8.2f-%.2f%s\n", name, f.ours_ms, f.theirs_ms, f.ratio, f.ratio_min,
                 f.ratio_max, f.in_step ? "" : "  (byte counts drifted)");
 }
 
@@ -268,31 +326,124 @@ void to_menu(PtyProgram& p) {
     p.keep = false;
 }
 
-RatioFigures key_figures(const std::string& keys, std::size_t first_timed) {
+// A file the replay program reads: each answer as its length, a newline
+// and its bytes.
+std::string write_recording(const std::vector<std::string>& answers) {
+    char path[] = "/tmp/guide-replay-XXXXXX";
+    const int fd = mkstemp(path);
+    std::string text;
+    for (const std::string& a : answers) text += std::to_string(a.size()) + "\n" + a;
+    (void)!write(fd, text.data(), text.size());
+    close(fd);
+    return path;
+}
+
+// Key timings of ours, of the replay of ours' answers, and of cat echoing
+// one byte, interleaved run by run.
+struct KeyFigures {
+    RatioFigures replay;  // ours against the replay: the target
+    RatioFigures cat;     // ours against cat, for comparison with earlier figures
+    RatioFigures poll;    // the replay polling before each read, against the plain replay
+    double bytes_per_key = 0;  // the timed keys' mean answer
+};
+
+KeyFigures key_figures(const std::string& keys, std::size_t first_timed) {
     PtyProgram prog;
     to_menu(prog);
+    answers_per_key(prog, keys);  // the first pass may differ: the screens before it did
+    const std::vector<std::string> answers = answers_per_key(prog, keys);
+    const KeyCycle cycle{keys, sizes(answers), first_timed};
+    const std::string recording = write_recording(answers);
+    PtyProgram replay;
+    pty_start(replay, {program("guide_key_replay"), recording}, false, true);
+    replay.keep = false;
+    pty_drain(replay, 50);
+    PtyProgram polling;
+    pty_start(polling, {program("guide_key_replay"), "--poll", recording}, false, true);
+    polling.keep = false;
+    pty_drain(polling, 50);
     PtyProgram cat;
     pty_start(cat, {"cat"}, true, true);
     cat.keep = false;
     pty_drain(cat, 50);
-    KeyCycle cycle{keys, {}, first_timed};
-    bytes_per_key(prog, keys);  // the first pass may differ: the screens before it did
-    cycle.bytes = bytes_per_key(prog, keys);
     const KeyCycle echo{"x", {1}, 0};
-    bool in_step = true;
-    std::vector<double> ratios, ours_all, cat_all;
+    std::vector<Contestant> contestants = {contestant(prog, cycle), contestant(replay, cycle), contestant(cat, echo),
+                                           contestant(polling, cycle)};
+    std::vector<double> ours_all, replay_all, cat_all, polling_all;
     for (int run = 0; run < timing_runs; ++run) {
-        const double ours = median(time_keys(prog, cycle, samples_per_run, in_step));
-        const double theirs = median(time_keys(cat, echo, samples_per_run, in_step));
-        ratios.push_back(ours / theirs);
-        ours_all.push_back(ours);
-        cat_all.push_back(theirs);
+        const std::vector<double> medians = time_keys(contestants, samples_per_run);
+        ours_all.push_back(medians[0]);
+        replay_all.push_back(medians[1]);
+        cat_all.push_back(medians[2]);
+        polling_all.push_back(medians[3]);
     }
+    const bool in_step = contestants[0].in_step;
+    const bool replay_in_step = contestants[1].in_step && contestants[2].in_step && contestants[3].in_step;
     pty_finish(prog);
+    pty_finish(replay);
+    pty_finish(polling);
     pty_finish(cat);
-    RatioFigures f = summarise(ratios, ours_all, cat_all);
-    f.in_step = in_step;
+    unlink(recording.c_str());
+    KeyFigures f{summarise(ours_all, replay_all), summarise(ours_all, cat_all), summarise(polling_all, replay_all), 0};
+    f.replay.in_step = in_step && replay_in_step;
+    f.cat.in_step = in_step;
+    std::size_t timed_bytes = 0;
+    for (std::size_t i = first_timed; i < answers.size(); ++i) timed_bytes += answers[i].size();
+    f.bytes_per_key = double(timed_bytes) / double(answers.size() - first_timed);
     return f;
+}
+
+// The screens of one section's pages, as the model shows them at each wait.
+std::vector<ScreenModel> section_screens(const TreatmentSection& section) {
+    ScriptedConsole sc(std::vector<Key>(section.pages.size(), text_key(' ')));
+    for (const Page& page : section.pages) show_page(sc.con, page);
+    return sc.io.waits;
+}
+
+// The pages a reader could page through with less instead: each screen of
+// a section as text, 24 lines to a page, so that one Space shows the next.
+std::string pages_as_text(const std::vector<ScreenModel>& screens) {
+    std::string text;
+    for (const ScreenModel& s : screens)
+        for (int row = 1; row < screen_rows; ++row) {
+            std::string line = row_utf8(s, row);
+            line.erase(line.find_last_not_of(' ') + 1);
+            text += line + "\n";
+        }
+    return text;
+}
+
+struct LessFigures {
+    double ms = 0;     // median of run medians, per page turn
+    double bytes = 0;  // per page turn
+};
+
+// less on the same 80x25 pty paging the same pages: g for the first page,
+// then Space for each next one; the page turns are timed.
+LessFigures less_figures(const std::vector<ScreenModel>& screens) {
+    const std::string text = pages_as_text(screens);
+    char path[] = "/tmp/guide-less-XXXXXX";
+    const int fd = mkstemp(path);
+    (void)!write(fd, text.data(), text.size());
+    close(fd);
+    PtyProgram less;
+    pty_start(less, {"env", "LESS=", "LESSOPEN=", "LESSCLOSE=", "LESSHISTFILE=-", "less", path}, false, true);
+    pty_drain(less, 200);
+    less.keep = false;
+    const std::string keys = "g" + std::string(screens.size() - 1, ' ');
+    answers_per_key(less, keys);
+    const std::vector<std::string> answers = answers_per_key(less, keys);
+    const KeyCycle cycle{keys, sizes(answers), 1};
+    std::vector<Contestant> contestants = {contestant(less, cycle)};
+    std::vector<double> runs;
+    for (int run = 0; run < timing_runs; ++run) runs.push_back(time_keys(contestants, samples_per_run)[0]);
+    pty_write(less, "q");
+    pty_drain(less, 50);
+    pty_finish(less);
+    unlink(path);
+    std::size_t bytes = 0;
+    for (std::size_t i = 1; i < answers.size(); ++i) bytes += answers[i].size();
+    return {median(runs), double(bytes) / double(answers.size() - 1)};
 }
 
 // The CPU time of a page turn inside the program, without the pty: the
@@ -384,19 +535,18 @@ RatioFigures startup_figures() {
     const int fd = mkstemp(path);
     (void)!write(fd, screen.data(), screen.size());
     close(fd);
-    std::vector<double> ratios, ours_all, cat_all;
+    std::vector<double> ours_all, cat_all;
     for (int run = 0; run < timing_runs; ++run) {
         std::vector<double> ours, cat;
         for (int i = 0; i < samples_per_run; ++i) {
             ours.push_back(time_start({program("remedies")}, false, screen.size()));
             cat.push_back(time_start({"cat", path}, true, screen.size()));
         }
-        ratios.push_back(median(ours) / median(cat));
         ours_all.push_back(median(ours));
         cat_all.push_back(median(cat));
     }
     unlink(path);
-    return summarise(ratios, ours_all, cat_all);
+    return summarise(ours_all, cat_all);
 }
 
 // ---- allocations and fuzzing -------------------------------------------------------
@@ -455,19 +605,31 @@ int main(int argc, char** argv) {
     std::printf("\n");
     add_ratio_row("start-up to the complete title screen, vs cat of the same bytes", start.ratio, 1.0);
 
-    std::printf("%-44s %10s %10s %10s %12s\n", "key to complete screen (ms)", "remedies", "cat", "ratio", "runs");
+    std::printf("%-44s %10s %10s %10s %12s\n", "key to complete screen (ms)", "remedies", "replay", "ratio", "runs");
     const std::size_t pages = treatment_sections[3].pages.size();
-    const RatioFigures turn = key_figures("4\r" + std::string(pages, ' '), 1);
-    print_ratio_figures("page turns, STANDARD MEDICAL and back", turn);
-    const RatioFigures typing = key_figures("x\x7f", 0);
-    print_ratio_figures("typing at the menu", typing);
+    const KeyFigures turn = key_figures("4\r" + std::string(pages, ' '), 1);
+    print_ratio_figures("page turns, STANDARD MEDICAL and back", turn.replay);
+    const KeyFigures typing = key_figures("x\x7f", 0);
+    print_ratio_figures("typing at the menu", typing.replay);
+    std::printf("%-44s %10s %10s\n", "", "remedies", "cat");
+    print_ratio_figures("page turns, against cat echoing a byte", turn.cat);
+    print_ratio_figures("typing, against cat echoing a byte", typing.cat);
+    std::printf("%-44s %10s %10s\n", "the poll before each read", "replay+poll", "replay");
+    print_ratio_figures("page turns", turn.poll);
+    print_ratio_figures("typing", typing.poll);
+    const LessFigures less = less_figures(section_screens(treatment_sections[3]));
+    std::printf("%-44s %10s %10s\n", "a page turn", "remedies", "less");
+    std::printf("%-44s %10.3f %10.3f\n", "  time (ms)", turn.replay.ours_ms, less.ms);
+    std::printf("%-44s %10.0f %10.0f\n", "  bytes", turn.bytes_per_key, less.bytes);
     const PageTurnCpu cpu = page_turn_cpu();
     std::printf("%-44s %10.2f us, of which the renderer %.2f us\n\n", "a page turn's CPU time in process", cpu.whole_us,
                 cpu.render_us);
-    add_ratio_row("key to a complete new page (STANDARD MEDICAL, " + std::to_string(pages) +
-                      " pages and back), median, vs cat",
-                  turn.ratio, 1.3);
-    add_ratio_row("typing one character at the menu, median, vs cat", typing.ratio, 1.1);
+    add_ratio_row("page turn (STANDARD MEDICAL, " + std::to_string(pages) + " pages and back), vs the replay",
+                  turn.replay.ratio, 1.15, fmt("against cat echoing one byte: %.3fx", turn.cat.ratio));
+    add_ratio_row("typing one character at the menu, vs the replay", typing.replay.ratio, 1.15,
+                  fmt("against cat echoing one byte: %.3fx", typing.cat.ratio));
+    add_ratio_row("page turn time, vs less paging the same pages", turn.replay.ours_ms / less.ms, 1.0);
+    add_ratio_row("page turn bytes, vs less paging the same pages", turn.bytes_per_key / less.bytes, 1.0);
 
     long peak_rss_kib = 0;
     measure_bytes(peak_rss_kib);

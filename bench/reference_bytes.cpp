@@ -16,13 +16,8 @@
 #include <string>
 
 #include "cp437.h"
+#include "decimal.h"
 #include "screen_cost.h"
-
-namespace {
-
-bool blank(const Cell& c) { return c.glyph == ' ' || c.glyph == 0; }
-
-}  // namespace
 
 std::size_t naive_bytes(const std::vector<ScreenModel>& frames) {
     std::size_t total = 0;
@@ -31,9 +26,10 @@ std::size_t naive_bytes(const std::vector<ScreenModel>& frames) {
         for (int row = 1; row <= screen_rows; ++row) {
             int last = 0;
             for (int col = 1; col <= screen_cols; ++col)
-                if (!blank(f.at(row, col)) || (f.at(row, col).attr & 0x70)) last = col;
+                if (!looks_erased(f.at(row, col))) last = col;
             if (last == 0) continue;
-            total += std::strlen("\x1b[") + std::to_string(row).size() + std::strlen(";1H");
+            char digits[decimal_max_digits];
+            total += std::strlen("\x1b[") + format_decimal(row, digits) + std::strlen(";1H");
             int attr = -1;
             for (int col = 1; col <= last; ++col) {
                 const Cell& c = f.at(row, col);

@@ -39,8 +39,11 @@ struct ByteBuffer {
     std::string_view view() const { return {data.data(), len}; }
 };
 
+// How many digits add_number writes for n (0 to 999 on a screen).
+constexpr int decimal_length(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
+
 // Length of ESC [ n X, where a count of 1 is left out.
-constexpr int csi_length(int n) { return n == 1 ? 3 : n >= 100 ? 6 : n >= 10 ? 5 : 4; }
+constexpr int csi_length(int n) { return n == 1 ? 3 : 3 + decimal_length(n); }
 
 // Room for any frame of an 80x25 screen: every cell with its own colours
 // and glyph takes well under half of it.

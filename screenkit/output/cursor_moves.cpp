@@ -64,21 +64,17 @@ Move relative_move(const TerminalCaps& caps, int from_row, int from_col, int row
     return m;
 }
 
-int digits(int n) { return n >= 100 ? 3 : n >= 10 ? 2 : 1; }
-
 // Bytes of ESC [ r ; c H, without building it.
 std::size_t absolute_length(int row, int col) {
     if (row == 1 && col == 1) return 3;
-    return static_cast<std::size_t>(3 + digits(row) + (col != 1 ? 1 + digits(col) : 0));
+    return static_cast<std::size_t>(3 + decimal_length(row) + (col != 1 ? 1 + decimal_length(col) : 0));
 }
 
 }  // namespace
 
-CursorMove cursor_move(const TerminalCaps& caps, int from_row, int from_col, int row, int col) {
-    if (from_row == row && from_col == col) return {};
-    if (from_row > 0) {
-        const Move relative = relative_move(caps, from_row, from_col, row, col);
-        if (relative.len < absolute_length(row, col)) return relative;
-    }
-    return absolute_move(row, col);
+CursorMove cursor_move(const TerminalCaps& caps, const CursorPlace& from, int row, int col) {
+    if (!from.known) return absolute_move(row, col);
+    if (from.row == row && from.col == col) return {};
+    const Move relative = relative_move(caps, from.row, from.col, row, col);
+    return relative.len < absolute_length(row, col) ? relative : absolute_move(row, col);
 }

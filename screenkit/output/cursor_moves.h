@@ -6,7 +6,16 @@
 
 using CursorMove = ByteBuffer<32>;
 
+// Where the terminal's cursor is, if that is known: after a write up to the
+// last column it waits to wrap (or has wrapped), and after bytes written
+// around the renderer it may be anywhere.
+struct CursorPlace {
+    bool known = false;
+    int row = 1;
+    int col = 1;
+};
+
 // The cheapest of an absolute position and relative moves (CR, LF, BS,
-// ESC [ n A/B/C/D) from (from_row, from_col) to (row, col); from_row 0
-// means the cursor's position is unknown. Empty when already there.
-CursorMove cursor_move(const TerminalCaps& caps, int from_row, int from_col, int row, int col);
+// ESC [ n A/B/C/D) from `from` to (row, col); only the absolute one from an
+// unknown place. Empty when already there.
+CursorMove cursor_move(const TerminalCaps& caps, const CursorPlace& from, int row, int col);

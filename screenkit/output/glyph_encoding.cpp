@@ -1,5 +1,8 @@
-// Glyph encoding for an 8-bit locale.
+// The glyph table of a terminal.
 #include "glyph_encoding.h"
+
+#include "cp437.h"
+#include "utf8.h"
 
 namespace {
 
@@ -9,16 +12,26 @@ bool is_c1_control(char b) {
     return u >= 0x80 && u <= 0x9F;
 }
 
-}  // namespace
+// Code page 437 lies inside the Basic Multilingual Plane: three bytes at
+// most. Built at compile time, so that start-up only copies it.
+constexpr GlyphTable utf8_glyphs = [] {
+    GlyphTable table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i] = Glyph{{}, 1, CharSet::Either, false};
+        table[i].len = static_cast<std::uint8_t>(encode_utf8(cp437_unicode[i], table[i].bytes));
+    }
+    return table;
+}();
 
-Glyph encode_legacy_glyph(const TerminalCaps& caps, std::uint8_t g) {
-    Glyph out{{}, 1, 0};
+// Line glyphs from the line-drawing set, others as the locale's byte or '?'.
+Glyph legacy_glyph(const TerminalCaps& caps, std::uint8_t g) {
+    Glyph out{{}, 1, CharSet::Ascii, false};
     if (char line = vt100_line_char(g)) {
-        out.line_set = 1;
+        out.set = CharSet::LineDrawing;
         out.bytes[0] = line;
-    } else if (g == 0 || g == ' ') {
+    } else if (is_blank(Cell{g, normal_attr})) {
         out.bytes[0] = ' ';
-        out.line_set = -1;  // a space in either set
+        out.set = CharSet::Either;  // a space in either set
     } else if (g >= 0x20 && g < 0x7F) {
         out.bytes[0] = static_cast<char>(g);
     } else {
@@ -26,4 +39,17 @@ Glyph encode_legacy_glyph(const TerminalCaps& caps, std::uint8_t g) {
         out.bytes[0] = b != 0 && !is_c1_control(b) ? b : '?';
     }
     return out;
+}
+
+}  // namespace
+
+GlyphTable build_glyph_table(const TerminalCaps& caps) {
+    GlyphTable table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const auto g = static_cast<std::uint8_t>(i);
+        Glyph& glyph = table[i];
+        glyph = caps.utf8 ? utf8_glyphs[i] : legacy_glyph(caps, g);
+        glyph.repeats = glyph.len == 1 ? caps.rep : caps.rep_utf8;
+    }
+    return table;
 }

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "cell_appearance.h"
-#include "glyph_encoding.h"
 
 namespace {
 
@@ -21,7 +19,7 @@ constexpr int repeat_start_bytes = 4;  // ESC [ n b
 // short gaps after re-sent blanks; a cell that repeats the one before it
 // costs nothing more where the terminal repeats (the sequence is counted
 // where the run begins).
-int row_bytes(const TerminalCaps& caps, const Cell* line, int cols) {
+int row_bytes(const CellLooks& looks, const Cell* line, int cols) {
     int bytes = 0;
     int gap = row_move_bytes;  // blanks since the last content
     bool prev_repeated = false;
@@ -32,9 +30,9 @@ int row_bytes(const TerminalCaps& caps, const Cell* line, int cols) {
             prev_repeated = false;
             continue;
         }
-        const int len = glyph_length(caps, m.glyph);
-        const bool repeated = col > 0 && m == line[col - 1] && (len == 1 ? caps.rep : caps.rep_utf8);
-        bytes += std::min(gap, row_move_bytes) + (repeated ? (prev_repeated ? 0 : repeat_start_bytes) : len);
+        const Glyph& glyph = looks.glyphs[m.glyph];
+        const bool repeated = col > 0 && same_bits(m, line[col - 1]) && glyph.repeats;
+        bytes += std::min(gap, row_move_bytes) + (repeated ? (prev_repeated ? 0 : repeat_start_bytes) : glyph.len);
         gap = 0;
         prev_repeated = repeated;
     }
@@ -43,17 +41,18 @@ int row_bytes(const TerminalCaps& caps, const Cell* line, int cols) {
 
 }  // namespace
 
-int redraw_bytes(const TerminalCaps& caps, const ScreenModel& model, int limit) {
+int redraw_bytes(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int limit) {
     const int rows = std::min(screen_rows, caps.rows);
     const int cols = std::min(screen_cols, caps.cols);
     int bytes = clear_bytes;
     for (int row = 0; row < rows && bytes < limit; ++row)
-        bytes += row_bytes(caps, &model.cells[static_cast<std::size_t>(row * screen_cols)], cols);
+        bytes += row_bytes(looks, &model.cells[static_cast<std::size_t>(row * screen_cols)], cols);
     return bytes;
 }
 
-bool prefer_redraw(const TerminalCaps& caps, const ScreenModel& model, int changed_cells, std::size_t diff_bytes) {
+bool prefer_redraw(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int changed_cells,
+                   std::size_t diff_bytes) {
     if (changed_cells < large_diff_cells) return false;
     const int diff = static_cast<int>(diff_bytes);
-    return redraw_bytes(caps, model, diff) < diff;
+    return redraw_bytes(caps, looks, model, diff) < diff;
 }

@@ -5,12 +5,14 @@
 
 #include <cstddef>
 
+#include "cell_looks.h"
 #include "console.h"
 #include "terminal_caps.h"
 
 // Estimated bytes of drawing the model on a cleared screen, clear included,
 // over the rows and columns the terminal has; the count stops once it
 // reaches `limit`.
-int redraw_bytes(const TerminalCaps& caps, const ScreenModel& model, int limit);
+int redraw_bytes(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int limit);
 
-bool prefer_redraw(const TerminalCaps& caps, const ScreenModel& model, int changed_cells, std::size_t diff_bytes);
+bool prefer_redraw(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int changed_cells,
+                   std::size_t diff_bytes);

@@ -28,29 +28,26 @@
 #include <string_view>
 
 #include "byte_buffer.h"
+#include "cell_looks.h"
 #include "console.h"
+#include "emitter.h"
 #include "terminal_caps.h"
-#include "text_style.h"
 
 // What the terminal is known to show.
 struct FrontBuffer {
     std::array<Cell, screen_rows * screen_cols> cells{};
     bool known = false;  // false: the contents are unknown; the next render clears first
-    // Everything but the cells.
-    struct State {
-        int cur_row = 0;  // 0: unknown
-        int cur_col = 0;
-        TextStyle style;
-        bool style_known = false;
-        int cursor_shown = -1;  // -1: unknown
-        int line_set = -1;      // -1 unknown, 0 ASCII, 1 line drawing
-    } state;
+    TerminalState state;  // everything but the cells
 };
 
 struct Renderer {
     TerminalCaps caps;
     FrontBuffer front;
-    OutBuffer out;  // the bytes of the last render
+    CellLooks looks;  // follows caps at each render
+    OutBuffer out;    // the bytes of the last render
+    // Every row cell by cell, without the shortcuts over unchanged rows and
+    // cells; the bytes are the same (tests compare the two).
+    bool cell_by_cell = false;
 };
 
 // Forgets what the terminal shows, so that the next render repaints it all.

@@ -14,16 +14,19 @@ int fg_code(int fg) {
 
 int bg_code(int bg) { return bg == default_colour ? 49 : 40 + ansi_colour[bg & 7]; }
 
-// SGR parameters, at most four, collected before they are written.
+// SGR parameters, collected before they are written: at most a reset and
+// one each for the foreground, the background, bold and reverse.
+constexpr int max_sgr_params = 5;
+
 struct Params {
-    int codes[4]{};
+    int codes[max_sgr_params]{};
     int count = 0;
 
     void add(int code) { codes[count++] = code; }
     // Bytes of ESC [ p ; p m.
     int length() const {
         int n = 3 + (count > 1 ? count - 1 : 0);
-        for (int i = 0; i < count; ++i) n += codes[i] >= 10 ? 2 : 1;
+        for (int i = 0; i < count; ++i) n += decimal_length(codes[i]);
         return n;
     }
 };

@@ -15,9 +15,7 @@ inline std::size_t glyph_bytes(std::uint8_t g) {
 
 // Blank cells look alike whatever their foreground colour.
 inline bool looks_changed(const Cell& a, const Cell& b) {
-    const bool blank_a = a.glyph == ' ' || a.glyph == 0;
-    const bool blank_b = b.glyph == ' ' || b.glyph == 0;
-    return blank_a && blank_b ? (a.attr & 0x70) != (b.attr & 0x70) : a != b;
+    return is_blank(a) && is_blank(b) ? (a.attr & background_mask) != (b.attr & background_mask) : a != b;
 }
 
 // Starting from a blank screen.

@@ -16,7 +16,7 @@ std::size_t full_redraw_bytes(const std::vector<ScreenModel>& frames) {
     for (const ScreenModel& f : frames) {
         total += 7;  // home and clear
         for (const Cell& c : f.cells)
-            if (c.glyph != ' ' && c.glyph != 0) total += glyph_bytes(c.glyph);
+            if (!is_blank(c)) total += glyph_bytes(c.glyph);
     }
     return total;
 }

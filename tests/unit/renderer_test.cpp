@@ -7,6 +7,8 @@
 
 #include "cp437.h"
 #include "renderer.h"
+#include "row_changes.h"
+#include "text_style.h"
 #include "tour.h"
 #include "vt_screen.h"
 
@@ -94,7 +96,7 @@ Renderer make_renderer(const Variant& v) {
             const Cell& want = m.at(row, col);
             const VtCell& got = vt.at(row, col);
             const VtStyle style = shown_style(v, want.attr);
-            const bool blank = want.glyph == ' ' || want.glyph == 0;
+            const bool blank = is_blank(want);
             const bool look_ok = blank ? got.style.bg == style.bg && got.style.reverse == style.reverse
                                        : got.style == style;
             if (got.ch != shown_char(v, want.glyph) || !look_ok)
@@ -159,8 +161,119 @@ TEST_P(Rendering, RandomChangesAppearExactly) {
     }
 }
 
+// The shortcuts over unchanged rows and runs of equal cells change nothing:
+// the same screens bring the same bytes cell by cell.
+TEST_P(Rendering, ShortcutsSendTheSameBytesAsCellByCell) {
+    const Variant& v = GetParam();
+    Renderer fast = make_renderer(v);
+    Renderer plain = make_renderer(v);
+    plain.cell_by_cell = true;
+    for (const auto& tour : {remedies_tour(), recap_tour()})
+        for (std::size_t i = 0; i < tour.size(); ++i)
+            ASSERT_EQ(std::string(render(fast, tour[i])), std::string(render(plain, tour[i]))) << "screen " << i;
+    std::mt19937 rng(99);
+    ScreenModel m;
+    for (int step = 0; step < 200; ++step) {
+        for (int k = static_cast<int>(rng() % 60); k > 0; --k) {
+            const int row = static_cast<int>(rng() % 25) + 1;
+            const int col = static_cast<int>(rng() % 80) + 1;
+            const Cell cell{static_cast<std::uint8_t>(rng() % 4 == 0 ? 0 : rng() % 2 ? ' ' : 'a' + rng() % 3),
+                            rng() % 3 == 0 ? reverse_attr : normal_attr};
+            for (int c = col; c < col + static_cast<int>(rng() % 9) + 1 && c <= 80; ++c) m.at(row, c) = cell;
+        }
+        ASSERT_EQ(std::string(render(fast, m)), std::string(render(plain, m))) << "step " << step;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Terminals, Rendering, ::testing::ValuesIn(variants),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// ---- the span finder ---------------------------------------------------------------
+
+struct RowCase {
+    const char* name;
+    const char* shown;   // one character per cell, from column 1; the rest blank
+    const char* wanted;  // '#' in reverse video
+    bool repeats;
+    std::vector<std::pair<int, int>> spans;  // first, end
+    int erase_from;
+};
+
+std::array<Cell, screen_cols> row_of(const char* text) {
+    std::array<Cell, screen_cols> row{};
+    for (int c = 0; text[c]; ++c)
+        row[static_cast<std::size_t>(c)] =
+            text[c] == '#' ? Cell{' ', reverse_attr} : Cell{static_cast<std::uint8_t>(text[c]), normal_attr};
+    return row;
+}
+
+TEST(RowChanges, SpansOfChangedCellsOneStyleEach) {
+    const RowCase cases[] = {
+        {"unchanged", "same text", "same text", true, {}, 0},
+        {"one cell", "abcdef", "abXdef", true, {{3, 4}}, 0},
+        {"split by an unchanged cell", "abcdef", "XbXdef", true, {{1, 2}, {3, 4}}, 0},
+        {"split where the style changes", "abcdef", "XX##ef", true, {{1, 3}, {3, 5}}, 0},
+        {"a repeated run covers unchanged cells", "x===x", "=====", true, {{1, 6}}, 0},
+        {"without the repeat it does not", "x===x", "=====", false, {{1, 2}, {5, 6}}, 0},
+        {"a run never ends on an unchanged cell", "x===y", "====y", true, {{1, 2}}, 0},
+        {"trailing blanks: one erase", "abcdefgh", "abc", true, {}, 4},
+        {"a change, then the erase", "abcdefgh", "aXc", true, {{2, 3}}, 4},
+        {"a single trailing blank is written", "abcd", "abc", true, {{4, 5}}, 0},
+        {"a blank's foreground does not show", "ab", "ab", true, {}, 0},
+    };
+    TerminalCaps caps;
+    for (const RowCase& c : cases) {
+        caps.rep = caps.rep_utf8 = c.repeats;
+        CellLooks looks;
+        update_cell_looks(looks, caps);
+        std::array<Cell, screen_cols> shown = row_of(c.shown);
+        const std::array<Cell, screen_cols> wanted = row_of(c.wanted);
+        if (std::string_view(c.name) == "a blank's foreground does not show") shown[5] = Cell{' ', emphasis_attr};
+        const RowChanges got = find_row_changes(looks, caps, shown.data(), wanted.data(), screen_cols);
+        std::vector<std::pair<int, int>> spans;
+        for (int i = 0; i < got.count; ++i) spans.emplace_back(got.spans[i].first, got.spans[i].end);
+        EXPECT_EQ(spans, c.spans) << c.name;
+        EXPECT_EQ(got.erase_from, c.erase_from) << c.name;
+    }
+}
+
+// Passing over identical cells a word at a time finds the same spans.
+TEST(RowChanges, SkippingEqualCellsFindsTheSameSpans) {
+    std::mt19937 rng(7);
+    TerminalCaps caps;
+    caps.rep = true;
+    CellLooks looks;
+    update_cell_looks(looks, caps);
+    for (int trial = 0; trial < 2000; ++trial) {
+        std::array<Cell, screen_cols> shown{};
+        for (Cell& cell : shown)
+            cell = Cell{static_cast<std::uint8_t>(rng() % 3 == 0 ? ' ' : 'a' + rng() % 2), rng() % 4 ? normal_attr : reverse_attr};
+        std::array<Cell, screen_cols> wanted = shown;
+        for (int k = static_cast<int>(rng() % 6); k > 0; --k)
+            wanted[rng() % screen_cols] = Cell{static_cast<std::uint8_t>('a' + rng() % 3), normal_attr};
+        const RowChanges fast = find_row_changes(looks, caps, shown.data(), wanted.data(), screen_cols, true);
+        const RowChanges plain = find_row_changes(looks, caps, shown.data(), wanted.data(), screen_cols, false);
+        ASSERT_EQ(fast.count, plain.count) << trial;
+        for (int i = 0; i < fast.count; ++i) {
+            EXPECT_EQ(fast.spans[i].first, plain.spans[i].first) << trial;
+            EXPECT_EQ(fast.spans[i].end, plain.spans[i].end) << trial;
+        }
+        EXPECT_EQ(fast.erase_from, plain.erase_from) << trial;
+        EXPECT_EQ(fast.changed, plain.changed) << trial;
+    }
+}
+
+// From an unknown style, every rendition a style can hold goes out after
+// the reset: five parameters.
+TEST(TextStyle, AChangeFromUnknownCarriesEveryRendition) {
+    OutBuffer out;
+    add_style_change(out, nullptr, TextStyle{1, 2, true, true});
+    EXPECT_EQ(out.view(), "\x1b[0;34;42;1;7m");
+    out.len = 0;
+    const TextStyle from{};
+    add_style_change(out, &from, TextStyle{1, 2, true, true});
+    EXPECT_EQ(out.view(), "\x1b[34;42;1;7m");
+}
 
 TEST(Renderer, UnchangedScreenSendsNothingAndOneCellFewBytes) {
     Renderer r = make_renderer(variants[1]);

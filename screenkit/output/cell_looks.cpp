@@ -1,0 +1,20 @@
+// The per-terminal tables.
+#include "cell_looks.h"
+
+namespace {
+
+bool same_caps(const TerminalCaps& a, const TerminalCaps& b) {
+    return a.utf8 == b.utf8 && a.rep == b.rep && a.rep_utf8 == b.rep_utf8 && a.colour == b.colour &&
+           a.legacy == b.legacy;
+}
+
+}  // namespace
+
+void update_cell_looks(CellLooks& looks, const TerminalCaps& caps) {
+    if (looks.built && same_caps(looks.built_for, caps)) return;
+    looks.glyphs = build_glyph_table(caps);
+    for (std::size_t attr = 0; attr < looks.styles.size(); ++attr)
+        looks.styles[attr] = style_for(caps, static_cast<std::uint8_t>(attr));
+    looks.built_for = caps;
+    looks.built = true;
+}

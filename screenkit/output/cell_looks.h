@@ -1,0 +1,37 @@
+// How every cell looks and what it costs on one terminal: each glyph's bytes
+// and each attribute's style, worked out once when the terminal's
+// capabilities change, so that drawing only looks them up.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "console.h"
+#include "glyph_encoding.h"
+#include "terminal_caps.h"
+#include "text_style.h"
+
+struct CellLooks {
+    GlyphTable glyphs{};
+    std::array<TextStyle, 256> styles{};
+    TerminalCaps built_for;  // the capabilities the tables were built for
+    bool built = false;
+};
+
+// A cell as one number, for the hot loops: one compare instead of two.
+constexpr std::uint16_t cell_bits(const Cell& c) { return static_cast<std::uint16_t>(c.glyph | c.attr << 8); }
+constexpr bool same_bits(const Cell& a, const Cell& b) { return cell_bits(a) == cell_bits(b); }
+
+// Builds the tables anew when `caps` differ from those they were built for.
+void update_cell_looks(CellLooks& looks, const TerminalCaps& caps);
+
+// Same glyph in the same style; blanks only by their background.
+inline bool looks_same(const CellLooks& looks, const Cell& shown, const Cell& wanted) {
+    if (same_bits(shown, wanted)) return true;
+    const bool blank = is_blank(shown);
+    if (blank != is_blank(wanted)) return false;
+    const TextStyle& a = looks.styles[shown.attr];
+    const TextStyle& b = looks.styles[wanted.attr];
+    if (blank) return same_background(a, b);
+    return shown.glyph == wanted.glyph && a == b;
+}

@@ -1,0 +1,135 @@
+// Terminal bytes for the renderer.
+#include "emitter.h"
+
+#include <cstring>
+
+void emit_style(Emitter& e, const TextStyle& style) {
+    if (e.state.style_known && e.state.style == style) return;
+    add_style_change(e.out, e.state.style_known ? &e.state.style : nullptr, style);
+    e.state.style = style;
+    e.state.style_known = true;
+}
+
+void emit_erase_style(Emitter& e) {
+    if (!e.state.style_known || !same_background(e.state.style, TextStyle{})) emit_style(e, TextStyle{});
+}
+
+void emit_char_set(Emitter& e, CharSet set) {
+    if (set == CharSet::Either || (e.state.char_set_known && e.state.char_set == set)) return;
+    e.out.add(set == CharSet::LineDrawing ? "\x1b(0" : "\x1b(B");
+    e.state.char_set = set;
+    e.state.char_set_known = true;
+}
+
+void emit_move(Emitter& e, int row, int col) {
+    e.out.add(cursor_move(e.caps, e.state.cursor, row, col).view());
+    e.state.cursor = {true, row, col};
+}
+
+void emit_cursor_visibility(Emitter& e, bool shown) {
+    if (e.state.visibility_known && e.state.cursor_shown == shown) return;
+    e.out.add(shown ? "\x1b[?25h" : "\x1b[?25l");
+    e.state.cursor_shown = shown;
+    e.state.visibility_known = true;
+}
+
+namespace {
+
+// The glyph `count` times: a repeat sequence where proven and shorter.
+void add_copies(OutBuffer& out, const Glyph& glyph, int count) {
+    if (count <= 0) return;
+    out.add_short(glyph.bytes, glyph.len);
+    const int rest = count - 1;
+    if (rest > 0 && glyph.repeats && csi_length(rest) < glyph.len * rest) {
+        out.add("\x1b[");
+        if (rest != 1) out.add_number(rest);
+        out.add('b');
+    } else {
+        for (int k = 0; k < rest; ++k) out.add_short(glyph.bytes, glyph.len);
+    }
+}
+
+// After writing up to the terminal's last column the cursor waits to wrap
+// (or has wrapped): its place is no longer known.
+void advance_cursor(Emitter& e, int count) {
+    const int next = e.state.cursor.col + count;
+    if (next > e.caps.cols) {
+        e.state.cursor.known = false;
+    } else {
+        e.state.cursor.col = next;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Writes cells from cells[k] on, up to `count`, for as long as each goes
+// out as its own glyph's bytes alone: no character set to select, no
+// repeat to weigh, not the corner cell. Returns where it stopped. The
+// length is kept in a local, as the stores of bytes could alias it.
+int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner) {
+    OutBuffer& out = e.out;
+    if (out.data.size() - out.len < static_cast<std::size_t>(count - k) * sizeof(Glyph::bytes)) return k;
+    char* o = out.data.data() + out.len;
+    const CharSet shown = e.state.char_set_known ? e.state.char_set : CharSet::Either;
+    for (; k < count && k != corner; ++k) {
+        const Cell cell = cells[k];
+        const Glyph& glyph = e.looks.glyphs[cell.glyph];
+        if ((glyph.set != CharSet::Either && glyph.set != shown) || (glyph.repeats && k + 1 < count && same_bits(cells[k + 1], cell)))
+            break;
+        std::memcpy(o, glyph.bytes, sizeof glyph.bytes);
+        o += glyph.len;
+    }
+    out.len = static_cast<std::size_t>(o - out.data.data());
+    return k;
+}
+
+}  // namespace
+
+void emit_cells(Emitter& e, int row, int col, const Cell* cells, int count) {
+    emit_style(e, e.looks.styles[cells[0].attr]);
+    // A write into the bottom-right cell would scroll a terminal that wraps
+    // at once: autowrap is off for that one cell only.
+    const int corner = row == e.caps.rows ? e.caps.cols - col : -1;  // its index in `cells`
+    int k = 0;
+    while (k < count) {
+        k = add_plain_cells(e, cells, k, count, corner);
+        if (k >= count) break;
+        const Cell cell = cells[k];
+        const Glyph& glyph = e.looks.glyphs[cell.glyph];
+        emit_char_set(e, glyph.set);
+        // Equal cells the terminal does not repeat are written one by one.
+        int n = 1;
+        if (glyph.repeats)
+            while (k + n < count && same_bits(cells[k + n], cell)) ++n;
+        if (k + n - 1 == corner) {
+            add_copies(e.out, glyph, n - 1);
+            e.out.add("\x1b[?7l");
+            e.out.add_short(glyph.bytes, glyph.len);
+            e.out.add("\x1b[?7h");
+        } else {
+            add_copies(e.out, glyph, n);
+        }
+        k += n;
+    }
+    advance_cursor(e, count);
+}
+
+void emit_glyphs_as_shown(Emitter& e, const Cell* cells, int count) {
+    for (int k = 0; k < count; ++k) {
+        const Glyph& glyph = e.looks.glyphs[cells[k].glyph];
+        e.out.add_short(glyph.bytes, glyph.len);
+    }
+    advance_cursor(e, count);
+}
+
+void emit_erase_line_tail(Emitter& e) {
+    emit_erase_style(e);
+    e.out.add("\x1b[K");
+}
+
+void emit_clear(Emitter& e) {
+    emit_erase_style(e);
+    e.out.add("\x1b[2J");
+}

@@ -1,0 +1,51 @@
+// The one writer of the renderer's bytes. It owns what the terminal is known
+// to have selected (cursor place, style, character set, cursor visibility)
+// and sends a change only where that differs from what is asked for.
+#pragma once
+
+#include "byte_buffer.h"
+#include "cell_looks.h"
+#include "console.h"
+#include "cursor_moves.h"
+#include "terminal_caps.h"
+#include "text_style.h"
+
+// What the terminal has selected, as far as it is known.
+struct TerminalState {
+    CursorPlace cursor;
+    bool style_known = false;
+    TextStyle style;
+    bool char_set_known = false;
+    CharSet char_set = CharSet::Ascii;
+    bool visibility_known = false;
+    bool cursor_shown = false;
+};
+
+struct Emitter {
+    const TerminalCaps& caps;
+    const CellLooks& looks;
+    TerminalState& state;
+    OutBuffer& out;
+};
+
+void emit_style(Emitter& e, const TextStyle& style);
+// Erases paint the background: normal text's, unless it shows already.
+void emit_erase_style(Emitter& e);
+// Nothing for CharSet::Either.
+void emit_char_set(Emitter& e, CharSet set);
+void emit_move(Emitter& e, int row, int col);
+// Whether the cursor's visibility is `shown`, changing it if not.
+void emit_cursor_visibility(Emitter& e, bool shown);
+
+// `count` cells from (row, col), all in one style, which is selected first:
+// a run of equal cells as one glyph and a repeat sequence where proven and
+// shorter. The cursor must stand at (row, col).
+void emit_cells(Emitter& e, int row, int col, const Cell* cells, int count);
+// The glyphs of `count` cells from the cursor, as the terminal shows them
+// already: same style and character set, so nothing else is sent.
+void emit_glyphs_as_shown(Emitter& e, const Cell* cells, int count);
+
+// ESC [ K from the cursor, in the erase style.
+void emit_erase_line_tail(Emitter& e);
+// ESC [ 2 J in the erase style; the cursor stays where it was.
+void emit_clear(Emitter& e);
