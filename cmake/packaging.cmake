@@ -25,7 +25,24 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
-  set(CPACK_GENERATOR DEB RPM TGZ)
+  # The .deb's dependencies come from dpkg-shlibdeps (dpkg-dev), which runs
+  # `file`; the .rpm needs rpmbuild (rpm). A package whose tools are missing
+  # is left out, and configure says so.
+  find_program(GUIDE_DPKG_SHLIBDEPS dpkg-shlibdeps)
+  find_program(GUIDE_FILE file)
+  find_program(GUIDE_RPMBUILD rpmbuild)
+  set(CPACK_GENERATOR "")
+  if(GUIDE_DPKG_SHLIBDEPS AND GUIDE_FILE)
+    list(APPEND CPACK_GENERATOR DEB)
+  else()
+    message(STATUS "Packages: no .deb (it needs the packages dpkg-dev and file)")
+  endif()
+  if(GUIDE_RPMBUILD)
+    list(APPEND CPACK_GENERATOR RPM)
+  else()
+    message(STATUS "Packages: no .rpm (it needs the package rpm)")
+  endif()
+  list(APPEND CPACK_GENERATOR TGZ)
 endif()
 # The tarball has the licence at its top; the .deb and .rpm carry it in the
 # copyright file, as Debian wants it. cpack reads this file once for each
@@ -38,7 +55,7 @@ file(WRITE ${CMAKE_BINARY_DIR}/cpack_generators.cmake
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/cpack_generators.cmake)
 
 # Debian: name_version_arch.deb, dependencies read from the programs
-# themselves (dpkg-shlibdeps, from dpkg-dev, which needs `file`).
+# themselves.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
