@@ -26,10 +26,11 @@ foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection -
   endif()
 endforeach()
 
-# _FORTIFY_SOURCE as given by the builder (a distribution's build flags, a
-# compiler that sets it by default) stays; otherwise level 2, as Debian's
-# build flags set it. It needs optimisation, which these builds have.
-if(NOT "${CMAKE_CXX_FLAGS} $ENV{CPPFLAGS}" MATCHES "_FORTIFY_SOURCE")
+# _FORTIFY_SOURCE as given in the build flags (a distribution's, which
+# Debian's tools pass in CXXFLAGS) stays; otherwise level 2, as Debian sets
+# it, in place of any level the compiler defines by itself. It needs
+# optimisation, which these builds have.
+if(NOT CMAKE_CXX_FLAGS MATCHES "_FORTIFY_SOURCE")
   check_cxx_compiler_flag(-D_FORTIFY_SOURCE=2 GUIDE_CXX_HAS_FORTIFY_SOURCE)
   if(GUIDE_CXX_HAS_FORTIFY_SOURCE)
     list(APPEND guide_hardening_compile -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
