@@ -46,11 +46,11 @@ else()
 endif()
 # The tarball has the licence at its top; the .deb and .rpm carry it in the
 # copyright file, as Debian wants it. cpack reads this file once for each
-# generator.
+# generator, the source tarball's included (which has LICENSE already).
 file(COPY ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_BINARY_DIR}/tarball-top)
 file(WRITE ${CMAKE_BINARY_DIR}/cpack_generators.cmake
   "if(CPACK_GENERATOR STREQUAL \"TGZ\")\n"
-  "  set(CPACK_INSTALLED_DIRECTORIES \"${CMAKE_BINARY_DIR}/tarball-top;.\")\n"
+  "  list(APPEND CPACK_INSTALLED_DIRECTORIES \"${CMAKE_BINARY_DIR}/tarball-top\" .)\n"
   "endif()\n")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/cpack_generators.cmake)
 
