@@ -26,6 +26,7 @@ set(windows_texts
   ${CMAKE_SOURCE_DIR}/windows/README.txt
   ${CMAKE_SOURCE_DIR}/windows/remedies.txt
   ${CMAKE_SOURCE_DIR}/windows/recap.txt
+  ${CMAKE_SOURCE_DIR}/LICENSE
   ${CMAKE_SOURCE_DIR}/docs/HEADACHE.TXT
   ${CMAKE_SOURCE_DIR}/docs/TREATMNT.TXT)
 set(crlf_texts "")

@@ -1,12 +1,17 @@
 // Installing puts both programs and their manual pages under the prefix, and
-// the manual pages render without warnings; the two diary forms land in the
-// documentation folder as plain ASCII, and the summary's manual page names them.
+// the manual pages, compressed, render without warnings and show the version
+// and date; the two diary forms land in the documentation folder as plain
+// ASCII beside the copyright file and changelog, and the summary's manual page
+// names them; uninstalling removes all of it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "e2e_helpers.h"
 #include "tool_on_path.h"
@@ -24,36 +29,60 @@ std::string shell(const std::string& command, int* status) {
     return out;
 }
 
+// Installs the build tree under dir. As the one component all files are in,
+// so that the manifest of a user's own `cmake --install` of this tree, which
+// `--target uninstall` reads, stays as it was.
+void install_into(const e2e::TempDir& dir) {
+    int status = 0;
+    const std::string log =
+        shell("cmake --install '" GUIDE_BIN_DIR "' --component Unspecified --prefix '" + dir.path + "'", &status);
+    ASSERT_EQ(status, 0) << log;
+}
+
+// gzip -9n: no file name and no time stamp in the header, so a rebuild gives
+// the same bytes.
+void expect_reproducible_gzip(const std::string& path) {
+    const std::string bytes = e2e::read_file(path);
+    ASSERT_GE(bytes.size(), 10u) << path;
+    EXPECT_EQ(bytes.substr(0, 2), "\x1f\x8b") << path << " is not gzip";
+    constexpr char name_flag = 0x08;
+    EXPECT_EQ(bytes[3] & name_flag, 0) << path << " records a file name";
+    EXPECT_EQ(bytes.substr(4, 4), std::string(4, '\0')) << path << " records a time stamp";
+}
+
 TEST(Install, ProgramsAndManualPages) {
     for (const char* tool : {"groff", "man"}) {
         if (!tool_on_path(tool)) GTEST_SKIP() << tool << " is not installed: the manual pages cannot be checked";
     }
     e2e::TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(install_into(dir));
     int status = 0;
-    std::string log = shell("cmake --install '" GUIDE_BIN_DIR "' --prefix '" + dir.path + "'", &status);
-    ASSERT_EQ(status, 0) << log;
     for (const char* name : {"remedies", "recap"}) {
         struct stat st {};
         std::string bin = dir.file(std::string("bin/") + name);
         ASSERT_EQ(stat(bin.c_str(), &st), 0) << bin;
         EXPECT_TRUE(st.st_mode & S_IXUSR) << bin;
-        std::string page = dir.file(std::string("share/man/man1/") + name + ".1");
+        std::string page = dir.file(std::string("share/man/man1/") + name + ".1.gz");
         ASSERT_TRUE(e2e::file_exists(page)) << page;
-        std::string warnings = shell("groff -man -ww -Tutf8 -z '" + page + "'", &status);
+        expect_reproducible_gzip(page);
+        std::string warnings = shell("gzip -dc '" + page + "' | groff -man -ww -Tutf8 -z", &status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(warnings, "") << page;
         std::string text = shell("MANWIDTH=80 man -l '" + page + "'", &status);
         EXPECT_EQ(status, 0) << text;
         for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "KEYS", "EXIT STATUS"})
             EXPECT_NE(text.find(section), std::string::npos) << name << " lacks " << section;
+        const std::string footer = "Headache guide " GUIDE_VERSION;
+        const auto at = text.rfind(footer);
+        ASSERT_NE(at, std::string::npos) << name << "'s footer lacks the version:\n" << text;
+        EXPECT_NE(text.find(GUIDE_RELEASE_DATE, at), std::string::npos) << name << "'s footer lacks the date";
     }
 }
 
 TEST(Install, DiaryFormsInTheDocumentationFolder) {
     e2e::TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(install_into(dir));
     int status = 0;
-    std::string log = shell("cmake --install '" GUIDE_BIN_DIR "' --prefix '" + dir.path + "'", &status);
-    ASSERT_EQ(status, 0) << log;
     for (const char* name : {"HEADACHE.TXT", "TREATMNT.TXT"}) {
         const std::string installed = dir.file(std::string(GUIDE_INSTALL_DOCDIR "/") + name);
         ASSERT_TRUE(e2e::file_exists(installed)) << installed;
@@ -65,11 +94,59 @@ TEST(Install, DiaryFormsInTheDocumentationFolder) {
                                    << (odd - text.begin());
         EXPECT_TRUE(!text.empty() && text.back() == '\n') << name << " does not end its last line";
     }
-    const std::string manual = shell("MANWIDTH=80 man -l '" + dir.file("share/man/man1/recap.1") + "'", &status);
+    const std::string manual = shell("MANWIDTH=80 man -l '" + dir.file("share/man/man1/recap.1.gz") + "'", &status);
     const auto files = manual.find("FILES");
     ASSERT_NE(files, std::string::npos) << manual;
     for (const char* name : {"HEADACHE.TXT", "TREATMNT.TXT", GUIDE_INSTALL_DOCDIR})
         EXPECT_NE(manual.find(name, files), std::string::npos) << "the FILES section lacks " << name;
+}
+
+TEST(Install, CopyrightAndChangelogInTheDocumentationFolder) {
+    e2e::TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(install_into(dir));
+    const std::string docs = dir.file(GUIDE_INSTALL_DOCDIR "/");
+    EXPECT_EQ(e2e::read_file(docs + "copyright"), e2e::read_file(GUIDE_SOURCE_DIR "/packaging/copyright"));
+    expect_reproducible_gzip(docs + "changelog.gz");
+    int status = 0;
+    const std::string changelog = shell("gzip -dc '" + docs + "changelog.gz'", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(changelog, e2e::read_file(GUIDE_SOURCE_DIR "/packaging/changelog"));
+}
+
+// The programs carry no compiler or linker notes once installed.
+TEST(Install, ProgramsWithoutNoteSections) {
+    if (!tool_on_path("readelf")) GTEST_SKIP() << "readelf is not installed: the sections cannot be listed";
+    e2e::TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(install_into(dir));
+    for (const char* name : {"remedies", "recap"}) {
+        int status = 0;
+        const std::string sections = shell("readelf -W -S '" + dir.file(std::string("bin/") + name) + "'", &status);
+        ASSERT_EQ(status, 0) << sections;
+        for (const char* section : {" .comment ", " .note "})
+            EXPECT_EQ(sections.find(section), std::string::npos) << name << " keeps " << section;
+    }
+}
+
+// Uninstalling removes every file the install put in place and the folders
+// that leaves empty, here all of them. The manifest is made here from the
+// files installed: the build tree's one is shared by the tests running beside.
+TEST(Install, UninstallLeavesNothing) {
+    e2e::TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(install_into(dir));
+    e2e::TempDir scratch;
+    const std::string manifest = scratch.file("install_manifest.txt");
+    {
+        std::ofstream out(manifest);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path))
+            if (!entry.is_directory()) out << entry.path().string() << '\n';
+    }
+    int status = 0;
+    const std::string log =
+        shell("cmake -DMANIFEST='" + manifest + "' -P '" GUIDE_SOURCE_DIR "/cmake/uninstall.cmake'", &status);
+    ASSERT_EQ(status, 0) << log;
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path)) left.push_back(entry.path());
+    EXPECT_TRUE(left.empty()) << "left behind: " << testing::PrintToString(left);
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "tmux_session.h"
 
@@ -19,9 +22,13 @@ struct TempDir {
     std::string path;
     TempDir() {
         char tmpl[] = "/tmp/guide-e2e-XXXXXX";
-        path = mkdtemp(tmpl);
+        if (mkdtemp(tmpl) == nullptr) throw std::system_error(errno, std::generic_category(), "mkdtemp");
+        path = tmpl;
     }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    ~TempDir() {
+        std::error_code ignored;  // a destructor cannot report it; /tmp is cleaned in the end anyway
+        std::filesystem::remove_all(path, ignored);
+    }
     std::string file(const std::string& name) const { return path + "/" + name; }
 };
 

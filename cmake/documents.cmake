@@ -1,0 +1,32 @@
+# The documents installed beside the programs. The manual pages get the
+# version and release date on their .TH line (GUIDE_MAN_PAGES, in the build
+# tree); on ELF systems they and the changelog are compressed as Debian wants
+# them (GUIDE_MAN_PAGES_GZ, GUIDE_CHANGELOG_GZ): gzip -9n, which leaves out
+# the name and time stamp, so the same sources give the same bytes.
+set(GUIDE_MAN_PAGES "")
+foreach(page remedies recap)
+  configure_file(${CMAKE_SOURCE_DIR}/man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
+  list(APPEND GUIDE_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page}.1)
+endforeach()
+
+if(WIN32)
+  return()
+endif()
+find_program(GZIP_PROGRAM gzip REQUIRED)
+function(guide_compress input output)
+  get_filename_component(name ${input} NAME)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${GZIP_PROGRAM} -9n -c ${input} > ${output}
+    DEPENDS ${input}
+    COMMENT "Compressing ${name}"
+    VERBATIM)
+endfunction()
+
+set(GUIDE_MAN_PAGES_GZ "")
+foreach(page IN LISTS GUIDE_MAN_PAGES)
+  guide_compress(${page} ${page}.gz)
+  list(APPEND GUIDE_MAN_PAGES_GZ ${page}.gz)
+endforeach()
+set(GUIDE_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/changelog.gz)
+guide_compress(${GUIDE_CHANGELOG} ${GUIDE_CHANGELOG_GZ})
+add_custom_target(compressed_documents ALL DEPENDS ${GUIDE_MAN_PAGES_GZ} ${GUIDE_CHANGELOG_GZ})
