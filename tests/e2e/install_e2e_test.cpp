@@ -9,7 +9,7 @@
 #include <string>
 
 #include "e2e_helpers.h"
-#include "tool_on_path.h"
+#include "launcher.h"
 
 namespace {
 

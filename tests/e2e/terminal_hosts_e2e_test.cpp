@@ -16,6 +16,7 @@
 #include "cp437.h"
 #include "e2e_helpers.h"
 #include "host_tour.h"
+#include "launcher.h"
 #include "vt100_host.h"
 
 namespace {
@@ -51,15 +52,6 @@ std::string host_name(Host h) {
 }
 
 void PrintTo(const HostCase& c, std::ostream* os) { *os << host_name(c.host) << " " << c.program; }
-
-bool on_path(const std::string& tool) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0) return true;
-    return false;
-}
 
 // The program, then its status in `dir`, then a terminal left as the program
 // left it: no prompt, no echo, nothing drawn over the last screen.
@@ -131,8 +123,8 @@ class TerminalHosts : public ::testing::TestWithParam<HostCase> {};
 TEST_P(TerminalHosts, TourShowsWhatPlainTmuxShows) {
     const HostCase c = GetParam();
     const bool needs_screen = c.host == Host::ScreenInheritingTmux || c.host == Host::ScreenAsXterm;
-    if (needs_screen && !on_path("screen")) GTEST_SKIP() << "GNU screen is not installed";
-    if (c.host == Host::Mosh && !(on_path("mosh-server") && on_path("mosh-client")))
+    if (needs_screen && !tool_on_path("screen")) GTEST_SKIP() << "GNU screen is not installed";
+    if (c.host == Host::Mosh && !(tool_on_path("mosh-server") && tool_on_path("mosh-client")))
         GTEST_SKIP() << "mosh-server and mosh-client are not installed";
 
     const HostTour tour = host_tour(c.program);

@@ -2,7 +2,7 @@
 // skipped, saying why, before its body runs.
 #include <gtest/gtest.h>
 
-#include "tool_on_path.h"
+#include "launcher.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // notice, sections and quitting.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,22 @@ TEST(TreatmentMenu, ItemLinesOfSections3And5EndWithASpace) {
     EXPECT_EQ(treatment_sections[4].item_line, " (5)  VITAMINS ");
 }
 
+// An entry as a test name: letters and digits kept, every other byte as its
+// hex code.
+std::string entry_name(const std::string& entry) {
+    if (entry.empty()) return "Empty";
+    std::string name = "Entry";
+    for (unsigned char c : entry) {
+        if (std::isalnum(c)) {
+            name += static_cast<char>(c);
+        } else {
+            const char* hex = "0123456789ABCDEF";
+            name += std::string("_x") + hex[c >> 4] + hex[c & 15] + "_";
+        }
+    }
+    return name;
+}
+
 class WrongEntry : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WrongEntry, ShowsTheNoticeWithTheBellThenTheMenuAgain) {
@@ -100,7 +117,10 @@ TEST_P(WrongEntry, ShowsTheNoticeWithTheBellThenTheMenuAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, WrongEntry,
                          ::testing::Values("", " 1", "1 ", "01", "+1", "1.", "0", "6", "12", "QUIT", "quit",
-                                           " Q", "q ", "Q ", "Qq", "\x82"));
+                                           " Q", "q ", "Q ", "Qq", "\x82"),
+                         [](const ::testing::TestParamInfo<std::string>& param_info) {
+                             return entry_name(param_info.param);
+                         });
 
 TEST(TreatmentMenu, NoticeAfterAnEntryPastColumn80LeavesTheRestOfIt) {
     std::vector<Key> keys;
