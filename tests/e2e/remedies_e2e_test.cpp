@@ -5,7 +5,7 @@
 #include <string>
 
 #include "e2e_helpers.h"
-#include "title_expected.h"
+#include "golden_screen.h"
 
 namespace {
 
@@ -15,22 +15,24 @@ TEST(RemediesE2E, TitleScreenCellForCell) {
     TmuxSession t(program_path("remedies"));
     ASSERT_TRUE(t.wait_for_text("P R E S S   A N Y   K E Y")) << t.screen().dump();
     TermScreen s = t.screen();
-    title_expected::Screen want = title_expected::build(4, " TREATMENT MENU II ", 22);
-    for (int row = 1; row <= 25; ++row)
+    GoldenScreen want;
+    std::string error;
+    ASSERT_TRUE(read_golden("remedies_title", want, error)) << error;
+    for (int row = 1; row <= 25; ++row) {
+        ASSERT_EQ(s.row(row), want.rows[static_cast<std::size_t>(row - 1)]) << "row " << row << "\n" << s.dump();
         for (int col = 1; col <= 80; ++col) {
             const TermCell& cell = s.at(row, col);
-            std::u32string shown = title_expected::from_utf8(cell.ch);
-            ASSERT_EQ(shown, std::u32string(1, want.rows[row - 1][col - 1])) << row << "," << col << "\n" << s.dump();
-            const bool reverse = want.reverse[row - 1][col - 1] == 'R';
+            const bool reverse = want.attrs[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] == reverse_attr;
             if (reverse) {
                 EXPECT_TRUE((cell.fg == 0 && cell.bg == 7) || cell.reverse) << row << "," << col;
             } else if (cell.ch != " ") {
                 EXPECT_TRUE(cell.fg == -1 && cell.bg == -1 && !cell.reverse) << row << "," << col;
             }
         }
-    EXPECT_EQ(s.cursor_row, 23);
-    EXPECT_EQ(s.cursor_col, 1);
-    EXPECT_FALSE(s.cursor_visible);
+    }
+    EXPECT_EQ(s.cursor_row, want.cursor_row);
+    EXPECT_EQ(s.cursor_col, want.cursor_col);
+    EXPECT_EQ(s.cursor_visible, want.cursor_visible);
 }
 
 TEST(RemediesE2E, WrongEntryNoticeThenMenuAgain) {
