@@ -87,8 +87,7 @@ TEST_P(FaultSignals, RestoreTheTerminalAndEndWithTheSignalStatus) {
     const FaultSignal c = GetParam();
     TempDir dir;
     TmuxSession t(e2e::wrapped(dir, under_faults(dir, "remedies", std::string("GUIDE_FAULT_CRASH=") + c.name)));
-    ASSERT_NO_FATAL_FAILURE(e2e::pass_title(t));
-    e2e::wait_menu(t);
+    ASSERT_NO_FATAL_FAILURE(e2e::open_menu(t));
     t.send_text("!");  // read by the program, it faults
     ASSERT_TRUE(e2e::wait_done(t, dir)) << t.screen().dump();
     const std::string status = "rc=" + std::to_string(128 + c.sig);

@@ -37,8 +37,7 @@ TEST(RemediesE2E, TitleScreenCellForCell) {
 
 TEST(RemediesE2E, WrongEntryNoticeThenMenuAgain) {
     TmuxSession t(program_path("remedies"));
-    e2e::pass_title(t);
-    e2e::wait_menu(t);
+    e2e::open_menu(t);
     t.send_text("12");
     t.send_keys({"Enter"});
     ASSERT_TRUE(t.wait_for_text("P L E A S E  T R Y  A G A I N")) << t.screen().dump();
@@ -55,8 +54,7 @@ TEST(RemediesE2E, WrongEntryNoticeThenMenuAgain) {
 
 TEST(RemediesE2E, SectionAndBack) {
     TmuxSession t(program_path("remedies"));
-    e2e::pass_title(t);
-    e2e::wait_menu(t);
+    e2e::open_menu(t);
     t.send_text("3");
     t.send_keys({"Enter"});
     ASSERT_TRUE(t.wait_for([](const TermScreen& s) {
@@ -85,8 +83,7 @@ TEST(RemediesE2E, EditingKeysReachTheEntry) {
     };
     for (const Case& c : cases) {
         TmuxSession t(program_path("remedies"));
-        e2e::pass_title(t);
-        e2e::wait_menu(t);
+        e2e::open_menu(t);
         for (const auto& step : c.steps) {
             if (step[0] == "-l") {
                 t.send_text(step[1]);
@@ -104,8 +101,7 @@ TEST(RemediesE2E, EditingKeysReachTheEntry) {
 
 TEST(RemediesE2E, LoneEscapeErasesTheEntryAtOnce) {
     TmuxSession t(program_path("remedies"));
-    e2e::pass_title(t);
-    e2e::wait_menu(t);
+    e2e::open_menu(t);
     t.send_text("xyz");
     ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.row(17) == "Number ?     >>xyz"; }));
     t.send_keys({"Escape"});
@@ -120,8 +116,7 @@ TEST(RemediesE2E, QuitLeavesTheMenuAndRestoresTheTerminal) {
     for (const char* quit : {"q", "Q"}) {
         TempDir dir;
         TmuxSession t(e2e::wrapped(dir, program_path("remedies")));
-        e2e::pass_title(t);
-        e2e::wait_menu(t);
+        e2e::open_menu(t);
         t.send_text(quit);
         t.send_keys({"Enter"});
         ASSERT_TRUE(e2e::wait_done(t, dir))
@@ -140,8 +135,7 @@ TEST(RemediesE2E, BreakAtTheMenuEndsAfterOneKey) {
     for (const char* key : {"C-c", "C-\\"}) {
         TempDir dir;
         TmuxSession t(e2e::wrapped(dir, program_path("remedies")));
-        e2e::pass_title(t);
-        e2e::wait_menu(t);
+        e2e::open_menu(t);
         t.send_text("7");
         t.send_keys({key});
         ASSERT_TRUE(t.wait_for_text("Hit any key to return to system")) << t.screen().dump();
