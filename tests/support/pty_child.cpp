@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <stdexcept>
 
 namespace {
@@ -27,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 PtyChild::PtyChild(const std::vector<std::string>& argv, const std::vector<std::string>& env, int rows, int cols,
                    ProbeReply reply)
-    : reply_(reply) {
+    : responder_(reply == ProbeReply::None ? std::nullopt : std::optional<ProbeResponder>(reply == ProbeReply::Repeats)) {
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
@@ -68,18 +67,10 @@ void PtyChild::send(const std::string& bytes) {
     }
 }
 
-void PtyChild::answer_requests() {
-    if (reply_ == ProbeReply::None || output.find("\x1b[6n", answered_upto_) == std::string::npos) return;
-    static const std::regex request("\x1b\\[(\\d+);(\\d+)H[^\x1b]*(\x1b\\[b)?\x1b\\[6n");
-    std::string rest = output.substr(answered_upto_);
-    std::smatch m;
-    while (std::regex_search(rest, m, request)) {
-        int row = std::atoi(m[1].str().c_str());
-        int col = std::atoi(m[2].str().c_str()) + 1 + (reply_ == ProbeReply::Repeats && m[3].matched ? 1 : 0);
-        send("\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "R");
-        answered_upto_ += static_cast<std::size_t>(m.position(0) + m.length(0));
-        rest = output.substr(answered_upto_);
-    }
+void PtyChild::answer_requests(std::string_view fresh) {
+    if (!responder_) return;
+    const std::string replies = responder_->feed(fresh);
+    if (!replies.empty()) send(replies);
 }
 
 bool PtyChild::read_until(const std::function<bool(const std::string&)>& pred, double timeout_s) {
@@ -97,7 +88,7 @@ bool PtyChild::read_until(const std::function<bool(const std::string&)>& pred, d
             return pred(output);
         }
         output.append(buf, static_cast<std::size_t>(n));
-        answer_requests();
+        answer_requests(std::string_view(buf, static_cast<std::size_t>(n)));
     }
 }
 
