@@ -39,7 +39,7 @@ TEST_P(FaultyCalls, TourComesOutWholeAndTheModeIsRestored) {
     // No status shown: the last screen stays the program's own.
     TmuxSession t(e2e::wrapped(dir, under_faults(dir, c.program, "GUIDE_FAULT_SEED=" + std::to_string(c.seed)), false));
     std::string failure;
-    const HostTour tour = host_tour(c.program);
+    const Tour tour = program_tour(c.program);
     const std::vector<TermScreen> shown = play_against_model(tmux_driver(t), tour, failure);
     ASSERT_EQ(shown.size(), tour.screens.size()) << failure;
     ASSERT_TRUE(e2e::wait_done(t, dir)) << t.screen().dump();

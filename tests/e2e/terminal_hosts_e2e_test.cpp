@@ -142,7 +142,7 @@ TEST_P(TerminalHosts, TourShowsWhatPlainTmuxShows) {
     if (c.host == Host::XtermJs && !xterm_js_installed())
         GTEST_SKIP() << "node or the xterm.js project is missing: npm ci in tests/e2e/xterm_js";
 
-    const HostTour tour = host_tour(c.program);
+    const Tour tour = program_tour(c.program);
     std::vector<TermScreen> reference;
     {
         TempDir dir;

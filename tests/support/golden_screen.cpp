@@ -3,15 +3,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include "model_utf8.h"
-#include "scripted_io.h"
-#include "summary.h"
 #include "tour.h"
 #include "treatment_menu.h"
 
@@ -150,34 +148,27 @@ std::vector<std::pair<std::string, ScreenModel>> golden_tour_screens() {
     std::vector<std::pair<std::string, ScreenModel>> out;
     {
         // Title, menu, each section's pages, back at the menu, a wrong entry, quit.
-        std::vector<Key> keys = {text_key(' ')};
-        for (const Key& key : menu_tour_keys()) keys.push_back(key);
-        ScriptedConsole sc(keys);
-        run_remedies(sc.con);
-        const std::vector<ScreenModel>& w = sc.io.waits;
+        const Tour tour = program_tour("remedies");
+        const std::vector<ScreenModel>& w = tour.screens;
         std::size_t i = 0;
         out.emplace_back("remedies_title", w.at(i++));
         out.emplace_back("remedies_menu", w.at(i++));
         for (const TreatmentSection& section : treatment_sections) {
             i += section.code.size();  // the entry as it is typed
             for (std::size_t k = 1; k <= section.pages.size(); ++k)
-                out.emplace_back("remedies_section" + std::string(section.code) + "_page" + two_digits(k),
-                                 w.at(i++));
+                out.emplace_back("remedies_section" + std::string(section.code) + "_page" + two_digits(k), w.at(i++));
             ++i;  // the menu again
         }
         ++i;  // "x" typed
         out.emplace_back("remedies_notice", w.at(i++));
-        sc.con.screen.cursor_visible = true;  // as the program leaves the terminal
-        out.emplace_back("remedies_end", sc.con.screen);
+        out.emplace_back("remedies_end", w.back());
     }
     {
-        ScriptedConsole sc(std::vector<Key>(5, text_key(' ')));
-        run_recap(sc.con);
-        const std::vector<ScreenModel>& w = sc.io.waits;
+        const Tour tour = program_tour("recap");
+        const std::vector<ScreenModel>& w = tour.screens;
         out.emplace_back("recap_title", w.at(0));
-        for (std::size_t k = 1; k < w.size(); ++k) out.emplace_back("recap_page" + two_digits(k), w[k]);
-        sc.con.screen.cursor_visible = true;
-        out.emplace_back("recap_end", sc.con.screen);
+        for (std::size_t k = 1; k + 1 < w.size(); ++k) out.emplace_back("recap_page" + two_digits(k), w[k]);
+        out.emplace_back("recap_end", w.back());
     }
     return out;
 }
