@@ -19,6 +19,7 @@
 #include "host_tour.h"
 #include "launcher.h"
 #include "vt100_host.h"
+#include "vterm_host.h"
 #include "xterm_js_host.h"
 
 namespace {
@@ -33,7 +34,8 @@ enum class Host {
     TmuxAsVt100,           // TERM=vt100 in tmux
     Vt100,                 // a terminal that knows what a VT100 knows, TERM=vt100
     Vt100NamedXtermInTmux,  // the same terminal, with TERM and TMUX naming far more capable ones
-    XtermJs                 // xterm.js in headless Chromium, answering the program itself
+    XtermJs,                // xterm.js in headless Chromium, answering the program itself
+    Libvterm                // libvterm (the terminal inside Neovim), answering the program itself
 };
 
 struct HostCase {
@@ -51,6 +53,7 @@ std::string host_name(Host h) {
         case Host::Vt100: return "Vt100";
         case Host::Vt100NamedXtermInTmux: return "Vt100NamedXtermInTmux";
         case Host::XtermJs: return "XtermJs";
+        case Host::Libvterm: return "Libvterm";
     }
     return "";
 }
@@ -122,6 +125,15 @@ HostDriver vt100_driver(Vt100Host& v) {
     return d;
 }
 
+HostDriver vterm_driver(VtermHost& v) {
+    HostDriver d;
+    d.send = [&v](const Key& key) { v.type(typed_bytes(key)); };
+    d.wait_for = [&v](const std::function<bool(const TermScreen&)>& pred, double timeout_s) {
+        return v.wait_for(pred, timeout_s);
+    };
+    return d;
+}
+
 HostDriver xterm_js_driver(XtermJsHost& x) {
     HostDriver d;
     d.send = [&x](const Key& key) { x.type(typed_bytes(key)); };
@@ -158,6 +170,7 @@ TEST_P(TerminalHosts, TourShowsWhatPlainTmuxShows) {
     std::unique_ptr<TmuxSession> tmux;
     std::unique_ptr<Vt100Host> vt100;
     std::unique_ptr<XtermJsHost> xterm_js;
+    std::unique_ptr<VtermHost> vterm;
     switch (c.host) {
         case Host::ScreenInheritingTmux:
             tmux = std::make_unique<TmuxSession>(screen_command(dir, "", inner));
@@ -188,9 +201,14 @@ TEST_P(TerminalHosts, TourShowsWhatPlainTmuxShows) {
                 inner, std::vector<std::string>{"TERM=xterm-256color", "TMUX", "LC_ALL=C.UTF-8", "LANG=C.UTF-8"});
             ASSERT_TRUE(xterm_js->ok()) << "xterm.js did not start";
             break;
+        case Host::Libvterm:
+            vterm = std::make_unique<VtermHost>(
+                inner, std::vector<std::string>{"TERM=xterm-256color", "TMUX", "LC_ALL=C.UTF-8", "LANG=C.UTF-8"});
+            break;
     }
     const HostDriver driver = vt100      ? vt100_driver(*vt100)
                               : xterm_js ? xterm_js_driver(*xterm_js)
+                              : vterm    ? vterm_driver(*vterm)
                                          : tmux_driver(*tmux);
     // A VT100 shows no colours; every other host passes them on.
     const Compare how = vt100 ? Compare::GlyphsOnly : Compare::GlyphsAndColours;
@@ -198,6 +216,11 @@ TEST_P(TerminalHosts, TourShowsWhatPlainTmuxShows) {
     const bool same = play_against_reference(driver, tour, reference, how, failure);
     if (vt100) {
         EXPECT_EQ(vt100->repeats_ignored(), 0) << "the repeat sequence was sent to a terminal that never proved it";
+    }
+    if (vterm) {
+        // Repeats that end in the last column, which libvterm 0.1.4 gets wrong.
+        RecordProperty("repeats_mended", vterm->repeats_mended());
+        std::printf("libvterm: %d repeat(s) ending in the last column passed on mended\n", vterm->repeats_mended());
     }
     ASSERT_TRUE(same) << failure;
     EXPECT_TRUE(driver.wait_for([&](const TermScreen&) { return e2e::read_file(dir.file("rc")) == "0\n"; }, 15))
@@ -207,7 +230,8 @@ TEST_P(TerminalHosts, TourShowsWhatPlainTmuxShows) {
 std::vector<HostCase> all_cases() {
     std::vector<HostCase> cases;
     for (Host h : {Host::ScreenInheritingTmux, Host::ScreenAsXterm, Host::Mosh, Host::TmuxAsXterm, Host::TmuxAsVt100,
-                   Host::Vt100, Host::Vt100NamedXtermInTmux, Host::XtermJs})
+                   Host::Vt100, Host::Vt100NamedXtermInTmux, Host::XtermJs,
+                   Host::Libvterm})
         for (const char* program : {"remedies", "recap"}) cases.push_back({h, program});
     return cases;
 }
