@@ -71,7 +71,7 @@ Vt100Host::Vt100Host(const std::string& command, const std::vector<std::string>&
     Launch l;
     l.argv = {"/bin/sh", "-c", command};
     l.env = environment;
-    for (const char* inherited : {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+    for (const char* inherited : {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "GUIDE_TEST_TREE"})
         if (const char* v = std::getenv(inherited)) l.env.push_back(std::string(inherited) + "=" + v);
     l.stdin_fd = l.stdout_fd = l.stderr_fd = slave;
     l.new_session = true;
