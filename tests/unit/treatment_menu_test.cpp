@@ -8,6 +8,8 @@
 
 #include "chapter_screens.h"
 #include "cp437.h"
+#include "golden_screen.h"
+#include "model_utf8.h"
 #include "prompts.h"
 #include "scripted_io.h"
 #include "screen_text.h"
@@ -32,27 +34,17 @@ bool run_menu(ScriptedConsole& sc) {
     }
 }
 
+// Rows 1 to 16 as the menu's golden screen has them, every cell in normal
+// colours; the rows below change with the entry and the notice.
 void expect_menu(const ScreenModel& s) {
-    const char* const rows[] = {
-        nullptr,
-        "",
-        "                             TREATMENT MENU II",
-        "",
-        " (1)  HYPNOSIS",
-        " (2)  INDIRECT HYPNOTIC",
-        " (3)  KAI-MEN",
-        " (4)  STANDARD MEDICAL",
-        " (5)  VITAMINS",
-        "",
-        " (Q)  QUIT MENU",
-        "",
-        "",
-        "Please enter number for information on a particular treatment",
-        "or Q to quit menu.",
-        "",
-    };
-    EXPECT_EQ(cell_range(s, 1, 33, 40), " PAGE 1 ");
-    for (int row = 2; row <= 16; ++row) EXPECT_EQ(row_trimmed(s, row), rows[row - 1]) << "row " << row;
+    GoldenScreen menu;
+    std::string error;
+    ASSERT_TRUE(read_golden("remedies_menu", menu, error)) << error;
+    for (int row = 1; row <= 16; ++row) {
+        std::string shown = row_utf8(s, row);
+        shown.erase(shown.find_last_not_of(' ') + 1);
+        EXPECT_EQ(shown, menu.rows[static_cast<std::size_t>(row - 1)]) << "row " << row;
+    }
     for (const Cell& cell : s.cells) EXPECT_EQ(cell.attr, normal_attr);
 }
 
