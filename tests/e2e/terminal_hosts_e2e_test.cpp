@@ -35,6 +35,8 @@ enum class Host {
     Vt100,                 // a terminal that knows what a VT100 knows, TERM=vt100
     Vt100NamedXtermInTmux,  // the same terminal, with TERM and TMUX naming far more capable ones
     XtermJs,                // xterm.js in headless Chromium, answering the program itself
+    XtermJsLateReplies,     // the same, its replies 300 ms late, as over a slow link
+    XtermJsVeryLateReplies, // the same, its replies 1.5 s late
     Libvterm                // libvterm (the terminal inside Neovim), answering the program itself
 };
 
@@ -53,6 +55,8 @@ std::string host_name(Host h) {
         case Host::Vt100: return "Vt100";
         case Host::Vt100NamedXtermInTmux: return "Vt100NamedXtermInTmux";
         case Host::XtermJs: return "XtermJs";
+        case Host::XtermJsLateReplies: return "XtermJsLateReplies";
+        case Host::XtermJsVeryLateReplies: return "XtermJsVeryLateReplies";
         case Host::Libvterm: return "Libvterm";
     }
     return "";
@@ -151,7 +155,9 @@ TEST_P(TerminalHosts, TourShowsWhatPlainTmuxShows) {
     if (needs_screen && !tool_on_path("screen")) GTEST_SKIP() << "GNU screen is not installed";
     if (c.host == Host::Mosh && !(tool_on_path("mosh-server") && tool_on_path("mosh-client")))
         GTEST_SKIP() << "mosh-server and mosh-client are not installed";
-    if (c.host == Host::XtermJs && !xterm_js_installed())
+    const bool on_xterm_js =
+        c.host == Host::XtermJs || c.host == Host::XtermJsLateReplies || c.host == Host::XtermJsVeryLateReplies;
+    if (on_xterm_js && !xterm_js_installed())
         GTEST_SKIP() << "node or the xterm.js project is missing: npm ci in tests/e2e/xterm_js";
 
     const Tour tour = program_tour(c.program);
@@ -197,8 +203,11 @@ TEST_P(TerminalHosts, TourShowsWhatPlainTmuxShows) {
                 inner, std::vector<std::string>{"TERM=xterm-256color", "TMUX=/tmp/tmux-0/default,1,0", "LC_ALL=C.UTF-8"});
             break;
         case Host::XtermJs:
+        case Host::XtermJsLateReplies:
+        case Host::XtermJsVeryLateReplies:
             xterm_js = std::make_unique<XtermJsHost>(
-                inner, std::vector<std::string>{"TERM=xterm-256color", "TMUX", "LC_ALL=C.UTF-8", "LANG=C.UTF-8"});
+                inner, std::vector<std::string>{"TERM=xterm-256color", "TMUX", "LC_ALL=C.UTF-8", "LANG=C.UTF-8"},
+                c.host == Host::XtermJsLateReplies ? 300 : c.host == Host::XtermJsVeryLateReplies ? 1500 : 0);
             ASSERT_TRUE(xterm_js->ok()) << "xterm.js did not start";
             break;
         case Host::Libvterm:
@@ -231,7 +240,7 @@ std::vector<HostCase> all_cases() {
     std::vector<HostCase> cases;
     for (Host h : {Host::ScreenInheritingTmux, Host::ScreenAsXterm, Host::Mosh, Host::TmuxAsXterm, Host::TmuxAsVt100,
                    Host::Vt100, Host::Vt100NamedXtermInTmux, Host::XtermJs,
-                   Host::Libvterm})
+                   Host::XtermJsLateReplies, Host::XtermJsVeryLateReplies, Host::Libvterm})
         for (const char* program : {"remedies", "recap"}) cases.push_back({h, program});
     return cases;
 }

@@ -66,7 +66,7 @@ bool xterm_js_installed() {
            access((std::string(GUIDE_XTERM_JS_DIR) + "/node_modules/@xterm/xterm/lib/xterm.js").c_str(), R_OK) == 0;
 }
 
-XtermJsHost::XtermJsHost(const std::string& command, const std::vector<std::string>& changes) {
+XtermJsHost::XtermJsHost(const std::string& command, const std::vector<std::string>& changes, int reply_delay_ms) {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
     winsize ws{};
@@ -86,7 +86,8 @@ XtermJsHost::XtermJsHost(const std::string& command, const std::vector<std::stri
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     Launch node;
     node.argv = {"node", script_path()};
-    node.env = environment_with({"XTERM_ROWS=" + std::to_string(host_rows), "XTERM_COLS=" + std::to_string(host_cols)});
+    node.env = environment_with({"XTERM_ROWS=" + std::to_string(host_rows), "XTERM_COLS=" + std::to_string(host_cols),
+                                 "XTERM_REPLY_DELAY_MS=" + std::to_string(reply_delay_ms)});
     node.stdin_fd = in[0];
     node.stdout_fd = out[1];
     node.new_session = true;  // Chromium and its helpers end with node's session

@@ -20,8 +20,9 @@
 class XtermJsHost {
 public:
     // Runs `command` with sh on an 80x25 pty with the given environment
-    // changes, and starts xterm.js; `ok()` says whether it came up.
-    XtermJsHost(const std::string& command, const std::vector<std::string>& changes);
+    // changes, and starts xterm.js, its replies held back reply_delay_ms;
+    // `ok()` says whether it came up.
+    XtermJsHost(const std::string& command, const std::vector<std::string>& changes, int reply_delay_ms = 0);
     ~XtermJsHost();
     XtermJsHost(const XtermJsHost&) = delete;
     XtermJsHost& operator=(const XtermJsHost&) = delete;

@@ -8,6 +8,7 @@
 //        "C <cell>;<cell>;..." line per row, each cell "hexglyph,fg,bg,flags"
 //        with fg/bg -1 for the default, flags r (reverse) and b (bold)
 //        "READY" once the terminal is up
+// XTERM_REPLY_DELAY_MS holds the terminal's replies back that long.
 // Chromium is the system's (CHROMIUM, or chromium on PATH); nothing is
 // downloaded.
 import { chromium } from 'playwright-core';
@@ -19,6 +20,8 @@ import path from 'node:path';
 const here = path.dirname(fileURLToPath(import.meta.url));
 const rows = Number(process.env.XTERM_ROWS || 25);
 const cols = Number(process.env.XTERM_COLS || 80);
+// Replies held back this long, as over a slow link.
+const replyDelayMs = Number(process.env.XTERM_REPLY_DELAY_MS || 0);
 
 function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -34,12 +37,13 @@ const browser = await chromium.launch({
 });
 const page = await browser.newPage();
 page.on('pageerror', (e) => process.stderr.write(`page error: ${e}\n`));
-await page.exposeFunction('toProgram', (text) => {
-  process.stdout.write(`O ${hex(Buffer.from(text, 'utf8'))}\n`);
-});
-await page.exposeFunction('binaryToProgram', (text) => {
-  process.stdout.write(`O ${hex(Buffer.from(text, 'latin1'))}\n`);
-});
+const reply = (bytes) => {
+  const line = `O ${hex(bytes)}\n`;
+  if (replyDelayMs > 0) setTimeout(() => process.stdout.write(line), replyDelayMs);
+  else process.stdout.write(line);
+};
+await page.exposeFunction('toProgram', (text) => reply(Buffer.from(text, 'utf8')));
+await page.exposeFunction('binaryToProgram', (text) => reply(Buffer.from(text, 'latin1')));
 await page.setContent('<!doctype html><html><body><div id="terminal"></div></body></html>');
 await page.addStyleTag({ path: path.join(here, 'node_modules/@xterm/xterm/css/xterm.css') });
 await page.addScriptTag({ path: path.join(here, 'node_modules/@xterm/xterm/lib/xterm.js') });
