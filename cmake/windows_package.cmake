@@ -32,6 +32,10 @@ set(windows_texts
 set(crlf_texts "")
 foreach(text IN LISTS windows_texts)
   get_filename_component(name ${text} NAME)
+  # Windows opens a file by its extension: the licence goes as LICENSE.txt.
+  if(name STREQUAL "LICENSE")
+    set(name LICENSE.txt)
+  endif()
   file(READ ${text} content)
   string(REPLACE "\r\n" "\n" content "${content}")
   string(REPLACE "\n" "\r\n" content "${content}")

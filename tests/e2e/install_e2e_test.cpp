@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "e2e_helpers.h"
-#include "tool_on_path.h"
+#include "launcher.h"
 
 namespace {
 

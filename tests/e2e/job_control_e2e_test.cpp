@@ -55,8 +55,7 @@ TEST(JobControlE2E, StopBackgroundForegroundThenKill) {
         ASSERT_NO_FATAL_FAILURE(run_and_wait(t, dir, "stty -g > " + dir.file("before"), "m0"));
         t.send_text("clear; sh -c 'echo $$ > " + dir.file("pid") + "; exec " + program_path("remedies") + "'");
         t.send_keys({"Enter"});
-        e2e::pass_title(t);
-        e2e::wait_menu(t);
+        e2e::open_menu(t);
         const pid_t pid = e2e::program_pid(dir);
         t.send_text("5");
         t.send_keys({"C-z"});

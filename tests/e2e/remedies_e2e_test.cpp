@@ -5,7 +5,7 @@
 #include <string>
 
 #include "e2e_helpers.h"
-#include "title_expected.h"
+#include "golden_screen.h"
 
 namespace {
 
@@ -15,28 +15,29 @@ TEST(RemediesE2E, TitleScreenCellForCell) {
     TmuxSession t(program_path("remedies"));
     ASSERT_TRUE(t.wait_for_text("P R E S S   A N Y   K E Y")) << t.screen().dump();
     TermScreen s = t.screen();
-    title_expected::Screen want = title_expected::build(4, " TREATMENT MENU II ", 22);
-    for (int row = 1; row <= 25; ++row)
+    GoldenScreen want;
+    std::string error;
+    ASSERT_TRUE(read_golden("remedies_title", want, error)) << error;
+    for (int row = 1; row <= 25; ++row) {
+        ASSERT_EQ(s.row(row), want.rows[static_cast<std::size_t>(row - 1)]) << "row " << row << "\n" << s.dump();
         for (int col = 1; col <= 80; ++col) {
             const TermCell& cell = s.at(row, col);
-            std::u32string shown = title_expected::from_utf8(cell.ch);
-            ASSERT_EQ(shown, std::u32string(1, want.rows[row - 1][col - 1])) << row << "," << col << "\n" << s.dump();
-            const bool reverse = want.reverse[row - 1][col - 1] == 'R';
+            const bool reverse = want.attrs[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(col - 1)] == reverse_attr;
             if (reverse) {
                 EXPECT_TRUE((cell.fg == 0 && cell.bg == 7) || cell.reverse) << row << "," << col;
             } else if (cell.ch != " ") {
                 EXPECT_TRUE(cell.fg == -1 && cell.bg == -1 && !cell.reverse) << row << "," << col;
             }
         }
-    EXPECT_EQ(s.cursor_row, 23);
-    EXPECT_EQ(s.cursor_col, 1);
-    EXPECT_FALSE(s.cursor_visible);
+    }
+    EXPECT_EQ(s.cursor_row, want.cursor_row);
+    EXPECT_EQ(s.cursor_col, want.cursor_col);
+    EXPECT_EQ(s.cursor_visible, want.cursor_visible);
 }
 
 TEST(RemediesE2E, WrongEntryNoticeThenMenuAgain) {
     TmuxSession t(program_path("remedies"));
-    e2e::pass_title(t);
-    e2e::wait_menu(t);
+    e2e::open_menu(t);
     t.send_text("12");
     t.send_keys({"Enter"});
     ASSERT_TRUE(t.wait_for_text("P L E A S E  T R Y  A G A I N")) << t.screen().dump();
@@ -53,8 +54,7 @@ TEST(RemediesE2E, WrongEntryNoticeThenMenuAgain) {
 
 TEST(RemediesE2E, SectionAndBack) {
     TmuxSession t(program_path("remedies"));
-    e2e::pass_title(t);
-    e2e::wait_menu(t);
+    e2e::open_menu(t);
     t.send_text("3");
     t.send_keys({"Enter"});
     ASSERT_TRUE(t.wait_for([](const TermScreen& s) {
@@ -83,8 +83,7 @@ TEST(RemediesE2E, EditingKeysReachTheEntry) {
     };
     for (const Case& c : cases) {
         TmuxSession t(program_path("remedies"));
-        e2e::pass_title(t);
-        e2e::wait_menu(t);
+        e2e::open_menu(t);
         for (const auto& step : c.steps) {
             if (step[0] == "-l") {
                 t.send_text(step[1]);
@@ -102,8 +101,7 @@ TEST(RemediesE2E, EditingKeysReachTheEntry) {
 
 TEST(RemediesE2E, LoneEscapeErasesTheEntryAtOnce) {
     TmuxSession t(program_path("remedies"));
-    e2e::pass_title(t);
-    e2e::wait_menu(t);
+    e2e::open_menu(t);
     t.send_text("xyz");
     ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.row(17) == "Number ?     >>xyz"; }));
     t.send_keys({"Escape"});
@@ -118,8 +116,7 @@ TEST(RemediesE2E, QuitLeavesTheMenuAndRestoresTheTerminal) {
     for (const char* quit : {"q", "Q"}) {
         TempDir dir;
         TmuxSession t(e2e::wrapped(dir, program_path("remedies")));
-        e2e::pass_title(t);
-        e2e::wait_menu(t);
+        e2e::open_menu(t);
         t.send_text(quit);
         t.send_keys({"Enter"});
         ASSERT_TRUE(e2e::wait_done(t, dir))
@@ -138,8 +135,7 @@ TEST(RemediesE2E, BreakAtTheMenuEndsAfterOneKey) {
     for (const char* key : {"C-c", "C-\\"}) {
         TempDir dir;
         TmuxSession t(e2e::wrapped(dir, program_path("remedies")));
-        e2e::pass_title(t);
-        e2e::wait_menu(t);
+        e2e::open_menu(t);
         t.send_text("7");
         t.send_keys({key});
         ASSERT_TRUE(t.wait_for_text("Hit any key to return to system")) << t.screen().dump();

@@ -1,5 +1,5 @@
-// The terminal never breaks: resize, small windows, signals, suspend,
-// hang-up, hostile input, key storms and non-UTF-8 locales.
+// The terminal never breaks: resize, small windows, suspend, hang-up,
+// hostile input, key storms and non-UTF-8 locales (signals: signals_e2e).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -29,8 +29,7 @@ bool menu_whole(const TermScreen& s) {
 
 TEST(ResilienceE2E, ResizeRepaintsTheMenuAndAPage) {
     TmuxSession t(program_path("remedies"));
-    e2e::pass_title(t);
-    e2e::wait_menu(t);
+    e2e::open_menu(t);
     t.send_text("12");
     for (std::pair<int, int> size : {std::pair{100, 30}, std::pair{60, 20}, std::pair{80, 24}, std::pair{80, 25}}) {
         const int cols = size.first;
@@ -116,26 +115,6 @@ TEST(ResilienceE2E, AWindowTooSmallForTheEntryLineSaysSoUntilItGrows) {
     }
 }
 
-TEST(ResilienceE2E, SignalsRestoreTheTerminalAndEndWithTheSignalStatus) {
-    struct Case {
-        int sig;
-        const char* status;
-    };
-    for (Case c : {Case{SIGTERM, "rc=143"}, Case{SIGHUP, "rc=129"}, Case{SIGQUIT, "rc=131"}, Case{SIGINT, "rc=130"},
-                   Case{SIGABRT, "rc=134"}}) {
-        TempDir dir;
-        TmuxSession t(e2e::wrapped(dir, program_path("remedies")));
-        e2e::pass_title(t);
-        e2e::wait_menu(t);
-        ASSERT_EQ(kill(e2e::program_pid(dir), c.sig), 0);
-        ASSERT_TRUE(wait_done(t, dir)) << t.screen().dump();
-        TermScreen s = t.screen();
-        EXPECT_TRUE(s.contains(c.status)) << "signal " << c.sig << "\n" << s.dump();
-        EXPECT_TRUE(s.cursor_visible);
-        EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after"))) << "signal " << c.sig;
-    }
-}
-
 TEST(ResilienceE2E, SuspendAndResumeAtAWait) {
     for (bool typed : {true, false}) {
         TempDir dir;
@@ -145,8 +124,7 @@ TEST(ResilienceE2E, SuspendAndResumeAtAWait) {
         t.send_text("stty -g > " + dir.file("before") + "; sh -c 'echo $$ > " + dir.file("pid") + "; exec " +
                     program_path("remedies") + "'; stty -g > " + dir.file("after") + "; touch " + dir.file("done"));
         t.send_keys({"Enter"});
-        e2e::pass_title(t);
-        e2e::wait_menu(t);
+        e2e::open_menu(t);
         t.send_text("5");
         if (typed) {
             t.send_keys({"C-z"});
@@ -251,8 +229,7 @@ TEST(ResilienceE2E, ModesLeftByTheLastProgramChangeNothing) {
 TEST(ResilienceE2E, ClosedTerminalEndsTheProgramQuickly) {
     TempDir dir;
     auto t = std::make_unique<TmuxSession>(e2e::wrapped(dir, program_path("remedies")));
-    e2e::pass_title(*t);
-    e2e::wait_menu(*t);
+    e2e::open_menu(*t);
     pid_t pid = e2e::program_pid(dir);
     t->tmux({"kill-pane", "-t", "main"});
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -263,8 +240,7 @@ TEST(ResilienceE2E, ClosedTerminalEndsTheProgramQuickly) {
 
 TEST(ResilienceE2E, LongPasteAndStrayReportsAtTheMenu) {
     TmuxSession t(program_path("remedies"));
-    e2e::pass_title(t);
-    e2e::wait_menu(t);
+    e2e::open_menu(t);
     // Focus and mouse reports from a confused terminal are swallowed.
     t.send_keys({"-H", "1b", "5b", "49", "1b", "5b", "3c", "30", "3b", "31", "3b", "31", "4d", "1b", "5b", "4d", "20", "21", "21"});
     t.send_text(std::string(3000, 'p'));

@@ -20,7 +20,8 @@ using e2e::TempDir;
 struct SignalCase {
     const char* name;
     int sig;
-    bool c_locale;  // run in the C locale, where the line-drawing set is used
+    bool c_locale;         // run in the C locale, where the line-drawing set is used
+    bool at_menu = false;  // sent while the menu's entry is edited, not at a page
 };
 
 void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
@@ -34,6 +35,13 @@ const SignalCase signal_cases[] = {
     {"SYS", SIGSYS, false},   {"TRAP", SIGTRAP, true},  {"PWR", SIGPWR, false},       {"STKFLT", SIGSTKFLT, false},
     {"XFSZ", SIGXFSZ, false}, {"PIPE", SIGPIPE, false}, {"RTMIN", -1, true},          {"RTMIN+3", -2, false},
     {"RTMAX", -3, false},
+};
+
+// The commonest signals once more at the menu, where the line editor waits.
+const SignalCase menu_signal_cases[] = {
+    {"TERM_at_menu", SIGTERM, false, true}, {"HUP_at_menu", SIGHUP, false, true},
+    {"QUIT_at_menu", SIGQUIT, false, true}, {"INT_at_menu", SIGINT, false, true},
+    {"ABRT_at_menu", SIGABRT, false, true},
 };
 
 int signal_number(const SignalCase& c) {
@@ -57,8 +65,7 @@ void start_wrapped(TmuxSession& t, const TempDir& dir, const std::string& shell,
 
 // Title, menu, then the one page of section 3, whose box ends on row 23.
 void open_a_page(TmuxSession& t) {
-    e2e::pass_title(t);
-    e2e::wait_menu(t);
+    e2e::open_menu(t);
     t.send_text("3");
     t.send_keys({"Enter"});
     ASSERT_TRUE(t.wait_for_text("PRESS ANY KEY TO RETURN TO MENU")) << t.screen().dump();
@@ -83,7 +90,11 @@ TEST_P(SignalEnd, RestoresTheTerminalAndEndsWithTheSignalStatus) {
     TmuxSession t(std::string("env PS1='$ ' ") + (c.c_locale ? "LC_ALL=C LANG=C " : "") + "sh");
     ASSERT_TRUE(t.wait_for_text("$")) << t.screen().dump();
     start_wrapped(t, dir, shell, program_path("remedies"));
-    ASSERT_NO_FATAL_FAILURE(open_a_page(t));
+    if (c.at_menu) {
+        ASSERT_NO_FATAL_FAILURE(e2e::open_menu(t));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(open_a_page(t));
+    }
     ASSERT_EQ(kill(e2e::program_pid(dir), sig), 0);
     ASSERT_TRUE(e2e::wait_done(t, dir)) << t.screen().dump();
     TermScreen s = t.screen();
@@ -94,8 +105,10 @@ TEST_P(SignalEnd, RestoresTheTerminalAndEndsWithTheSignalStatus) {
     ASSERT_NE(status_row, 0) << s.dump();
     // The shell's messages may scroll the screen, but never write over it.
     const int bottom = box_bottom_row(s);
-    EXPECT_NE(bottom, 0) << "the frame's bottom row intact\n" << s.dump();
-    EXPECT_GT(status_row, bottom) << s.dump();
+    if (!c.at_menu) {
+        EXPECT_NE(bottom, 0) << "the frame's bottom row intact\n" << s.dump();
+        EXPECT_GT(status_row, bottom) << s.dump();
+    }
     EXPECT_FALSE(s.at(status_row, 1).line_set) << "ASCII selected again";
     EXPECT_TRUE(s.cursor_visible);
     EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after")));
@@ -110,6 +123,8 @@ std::string case_name(const testing::TestParamInfo<SignalEnd::ParamType>& param_
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalEnd,
                          testing::Combine(testing::Values("dash", "bash"), testing::ValuesIn(signal_cases)), case_name);
+INSTANTIATE_TEST_SUITE_P(MenuSignals, SignalEnd,
+                         testing::Combine(testing::Values("dash"), testing::ValuesIn(menu_signal_cases)), case_name);
 
 TEST(SignalsE2E, SignalsIgnoredAtStartStayIgnored) {
     for (const char* shell : {"dash", "bash"}) {
@@ -118,8 +133,7 @@ TEST(SignalsE2E, SignalsIgnoredAtStartStayIgnored) {
         ASSERT_TRUE(t.wait_for_text("$")) << t.screen().dump();
         // Ignored by the shell, so ignored in every program it starts.
         start_wrapped(t, dir, shell, program_path("remedies"), "trap '' USR1 INT HUP ALRM\n");
-        e2e::pass_title(t);
-        e2e::wait_menu(t);
+        e2e::open_menu(t);
         const pid_t pid = e2e::program_pid(dir);
         for (int sig : {SIGUSR1, SIGINT, SIGHUP, SIGALRM}) ASSERT_EQ(kill(pid, sig), 0);
         // Still at the menu and editing: the signals did nothing.
@@ -151,8 +165,7 @@ TEST(SignalsE2E, WithoutRoomForAWakeUpPipeKeysAndSignalsStillWork) {
     TmuxSession t("env PS1='$ ' sh");
     ASSERT_TRUE(t.wait_for_text("$")) << t.screen().dump();
     start_wrapped(t, dir, "dash", "prlimit --nofile=6 " + program_path("remedies") + " 3</dev/null 4</dev/null");
-    e2e::pass_title(t);
-    e2e::wait_menu(t);
+    e2e::open_menu(t);
     t.send_text("5");
     ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.row(17) == "Number ?     >>5"; })) << t.screen().dump();
     ASSERT_EQ(kill(e2e::program_pid(dir), SIGTERM), 0);

@@ -32,8 +32,7 @@ const Case cases[] = {
 TEST(SlowKeysE2E, SplitAndBunchedKeysAtTheMenu) {
     for (const Case& c : cases) {
         TmuxSession t(program_path("remedies"));
-        e2e::pass_title(t);
-        e2e::wait_menu(t);
+        e2e::open_menu(t);
         t.send_text("12");
         ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.row(17) == "Number ?     >>12"; }))
             << t.screen().dump();

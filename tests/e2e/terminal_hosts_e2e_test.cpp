@@ -1,7 +1,8 @@
 // Both programs' tours through the places people run terminal programs:
 // GNU screen inside tmux (TMUX inherited, and as xterm-256color), mosh on
-// loopback, a tmux pane that does not say it is tmux, TERM=vt100 and a plain
-// VT100. Each must show, screen for screen, what plain tmux shows.
+// loopback, a tmux pane that does not say it is tmux, TERM=vt100, a plain
+// VT100 and xterm.js (VS Code's terminal) in headless Chromium. Each must
+// show, screen for screen, what plain tmux shows.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -16,7 +17,10 @@
 #include "cp437.h"
 #include "e2e_helpers.h"
 #include "host_tour.h"
+#include "launcher.h"
 #include "vt100_host.h"
+#include "vterm_host.h"
+#include "xterm_js_host.h"
 
 namespace {
 
@@ -29,7 +33,11 @@ enum class Host {
     TmuxAsXterm,           // TERM=xterm-256color and no TMUX, as in a pane reached over ssh
     TmuxAsVt100,           // TERM=vt100 in tmux
     Vt100,                 // a terminal that knows what a VT100 knows, TERM=vt100
-    Vt100NamedXtermInTmux  // the same terminal, with TERM and TMUX naming far more capable ones
+    Vt100NamedXtermInTmux,  // the same terminal, with TERM and TMUX naming far more capable ones
+    XtermJs,                // xterm.js in headless Chromium, answering the program itself
+    XtermJsLateReplies,     // the same, its replies 300 ms late, as over a slow link
+    XtermJsVeryLateReplies, // the same, its replies 1.5 s late
+    Libvterm                // libvterm (the terminal inside Neovim), answering the program itself
 };
 
 struct HostCase {
@@ -46,20 +54,15 @@ std::string host_name(Host h) {
         case Host::TmuxAsVt100: return "TmuxAsVt100";
         case Host::Vt100: return "Vt100";
         case Host::Vt100NamedXtermInTmux: return "Vt100NamedXtermInTmux";
+        case Host::XtermJs: return "XtermJs";
+        case Host::XtermJsLateReplies: return "XtermJsLateReplies";
+        case Host::XtermJsVeryLateReplies: return "XtermJsVeryLateReplies";
+        case Host::Libvterm: return "Libvterm";
     }
     return "";
 }
 
 void PrintTo(const HostCase& c, std::ostream* os) { *os << host_name(c.host) << " " << c.program; }
-
-bool on_path(const std::string& tool) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-        if (!dir.empty() && access((dir + "/" + tool).c_str(), X_OK) == 0) return true;
-    return false;
-}
 
 // The program, then its status in `dir`, then a terminal left as the program
 // left it: no prompt, no echo, nothing drawn over the last screen.
@@ -110,18 +113,36 @@ struct MoshServer {
     }
 };
 
+// Keys as a terminal sends them: Enter as a carriage return, text as UTF-8.
+std::string typed_bytes(const Key& key) {
+    if (key.code == KeyCode::Enter) return "\r";
+    char bytes[4];
+    return std::string(bytes, encode_utf8(static_cast<char32_t>(key.value), bytes));
+}
+
 HostDriver vt100_driver(Vt100Host& v) {
     HostDriver d;
-    d.send = [&v](const Key& key) {
-        if (key.code == KeyCode::Enter) {
-            v.type("\r");
-        } else {
-            char bytes[4];
-            v.type(std::string(bytes, encode_utf8(static_cast<char32_t>(key.value), bytes)));
-        }
-    };
+    d.send = [&v](const Key& key) { v.type(typed_bytes(key)); };
     d.wait_for = [&v](const std::function<bool(const TermScreen&)>& pred, double timeout_s) {
         return v.wait_for(pred, timeout_s);
+    };
+    return d;
+}
+
+HostDriver vterm_driver(VtermHost& v) {
+    HostDriver d;
+    d.send = [&v](const Key& key) { v.type(typed_bytes(key)); };
+    d.wait_for = [&v](const std::function<bool(const TermScreen&)>& pred, double timeout_s) {
+        return v.wait_for(pred, timeout_s);
+    };
+    return d;
+}
+
+HostDriver xterm_js_driver(XtermJsHost& x) {
+    HostDriver d;
+    d.send = [&x](const Key& key) { x.type(typed_bytes(key)); };
+    d.wait_for = [&x](const std::function<bool(const TermScreen&)>& pred, double timeout_s) {
+        return x.wait_for(pred, timeout_s);
     };
     return d;
 }
@@ -131,11 +152,15 @@ class TerminalHosts : public ::testing::TestWithParam<HostCase> {};
 TEST_P(TerminalHosts, TourShowsWhatPlainTmuxShows) {
     const HostCase c = GetParam();
     const bool needs_screen = c.host == Host::ScreenInheritingTmux || c.host == Host::ScreenAsXterm;
-    if (needs_screen && !on_path("screen")) GTEST_SKIP() << "GNU screen is not installed";
-    if (c.host == Host::Mosh && !(on_path("mosh-server") && on_path("mosh-client")))
+    if (needs_screen && !tool_on_path("screen")) GTEST_SKIP() << "GNU screen is not installed";
+    if (c.host == Host::Mosh && !(tool_on_path("mosh-server") && tool_on_path("mosh-client")))
         GTEST_SKIP() << "mosh-server and mosh-client are not installed";
+    const bool on_xterm_js =
+        c.host == Host::XtermJs || c.host == Host::XtermJsLateReplies || c.host == Host::XtermJsVeryLateReplies;
+    if (on_xterm_js && !xterm_js_installed())
+        GTEST_SKIP() << "node or the xterm.js project is missing: npm ci in tests/e2e/xterm_js";
 
-    const HostTour tour = host_tour(c.program);
+    const Tour tour = program_tour(c.program);
     std::vector<TermScreen> reference;
     {
         TempDir dir;
@@ -150,6 +175,8 @@ TEST_P(TerminalHosts, TourShowsWhatPlainTmuxShows) {
     std::unique_ptr<MoshServer> mosh;
     std::unique_ptr<TmuxSession> tmux;
     std::unique_ptr<Vt100Host> vt100;
+    std::unique_ptr<XtermJsHost> xterm_js;
+    std::unique_ptr<VtermHost> vterm;
     switch (c.host) {
         case Host::ScreenInheritingTmux:
             tmux = std::make_unique<TmuxSession>(screen_command(dir, "", inner));
@@ -175,14 +202,34 @@ TEST_P(TerminalHosts, TourShowsWhatPlainTmuxShows) {
             vt100 = std::make_unique<Vt100Host>(
                 inner, std::vector<std::string>{"TERM=xterm-256color", "TMUX=/tmp/tmux-0/default,1,0", "LC_ALL=C.UTF-8"});
             break;
+        case Host::XtermJs:
+        case Host::XtermJsLateReplies:
+        case Host::XtermJsVeryLateReplies:
+            xterm_js = std::make_unique<XtermJsHost>(
+                inner, std::vector<std::string>{"TERM=xterm-256color", "TMUX", "LC_ALL=C.UTF-8", "LANG=C.UTF-8"},
+                c.host == Host::XtermJsLateReplies ? 300 : c.host == Host::XtermJsVeryLateReplies ? 1500 : 0);
+            ASSERT_TRUE(xterm_js->ok()) << "xterm.js did not start";
+            break;
+        case Host::Libvterm:
+            vterm = std::make_unique<VtermHost>(
+                inner, std::vector<std::string>{"TERM=xterm-256color", "TMUX", "LC_ALL=C.UTF-8", "LANG=C.UTF-8"});
+            break;
     }
-    const HostDriver driver = vt100 ? vt100_driver(*vt100) : tmux_driver(*tmux);
+    const HostDriver driver = vt100      ? vt100_driver(*vt100)
+                              : xterm_js ? xterm_js_driver(*xterm_js)
+                              : vterm    ? vterm_driver(*vterm)
+                                         : tmux_driver(*tmux);
     // A VT100 shows no colours; every other host passes them on.
     const Compare how = vt100 ? Compare::GlyphsOnly : Compare::GlyphsAndColours;
     std::string failure;
     const bool same = play_against_reference(driver, tour, reference, how, failure);
     if (vt100) {
         EXPECT_EQ(vt100->repeats_ignored(), 0) << "the repeat sequence was sent to a terminal that never proved it";
+    }
+    if (vterm) {
+        // Repeats that end in the last column, which libvterm 0.1.4 gets wrong.
+        RecordProperty("repeats_mended", vterm->repeats_mended());
+        std::printf("libvterm: %d repeat(s) ending in the last column passed on mended\n", vterm->repeats_mended());
     }
     ASSERT_TRUE(same) << failure;
     EXPECT_TRUE(driver.wait_for([&](const TermScreen&) { return e2e::read_file(dir.file("rc")) == "0\n"; }, 15))
@@ -192,7 +239,8 @@ TEST_P(TerminalHosts, TourShowsWhatPlainTmuxShows) {
 std::vector<HostCase> all_cases() {
     std::vector<HostCase> cases;
     for (Host h : {Host::ScreenInheritingTmux, Host::ScreenAsXterm, Host::Mosh, Host::TmuxAsXterm, Host::TmuxAsVt100,
-                   Host::Vt100, Host::Vt100NamedXtermInTmux})
+                   Host::Vt100, Host::Vt100NamedXtermInTmux, Host::XtermJs,
+                   Host::XtermJsLateReplies, Host::XtermJsVeryLateReplies, Host::Libvterm})
         for (const char* program : {"remedies", "recap"}) cases.push_back({h, program});
     return cases;
 }

@@ -43,8 +43,7 @@ TEST(TreatmentSectionsE2e, EachSectionShowsItsPagesInOrderAndReturnsToTheMenu) {
         {"VITAMINS", "5", 4, "VITAMIN CURES"},
     };
     TmuxSession t(program_path("remedies"));
-    e2e::pass_title(t);
-    e2e::wait_menu(t);
+    e2e::open_menu(t);
 
     for (const SectionRun& run : runs) {
         SCOPED_TRACE(run.name);

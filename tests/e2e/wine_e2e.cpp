@@ -56,26 +56,17 @@ struct Step {
     Key key;             // the key it then gets
 };
 
-template <typename Run>
-std::vector<Step> tour_steps(std::vector<Key> keys, Run run) {
-    ScriptedConsole sc(keys);
-    try {
-        run(sc.con);
-    } catch (const ProgramEnded&) {
-    } catch (const OutOfKeys&) {
-    }
+// The tour's screens, each with the key that follows it.
+std::vector<Step> tour_steps(std::string_view program) {
+    const Tour tour = program_tour(program);
     std::vector<Step> steps;
-    for (std::size_t i = 0; i < sc.io.waits.size() && i < keys.size(); ++i) steps.push_back({sc.io.waits[i], keys[i]});
+    for (std::size_t i = 0; i < tour.keys.size(); ++i) steps.push_back({tour.screens[i], tour.keys[i]});
     return steps;
 }
 
-std::vector<Step> remedies_steps() {
-    std::vector<Key> keys = {text_key(' ')};
-    for (const Key& key : menu_tour_keys()) keys.push_back(key);
-    return tour_steps(keys, run_remedies);
-}
+std::vector<Step> remedies_steps() { return tour_steps("remedies"); }
 
-std::vector<Step> recap_steps() { return tour_steps(std::vector<Key>(5, text_key(' ')), run_recap); }
+std::vector<Step> recap_steps() { return tour_steps("recap"); }
 
 bool shows_model_text(const TermScreen& s, const ScreenModel& model) {
     for (int r = 1; r <= screen_rows; ++r) {

@@ -52,6 +52,12 @@ inline bool menu_waiting(const TermScreen& s) {
 
 inline void wait_menu(TmuxSession& t) { ASSERT_TRUE(t.wait_for(menu_waiting)) << t.screen().dump(); }
 
+// The opening of most tests: the title, Space, the menu waiting for an entry.
+inline void open_menu(TmuxSession& t) {
+    pass_title(t);
+    if (!::testing::Test::HasFatalFailure()) wait_menu(t);
+}
+
 inline bool file_exists(const std::string& path) { return std::ifstream(path).good(); }
 
 // A shell line that runs a program and records in `dir`: its pid, its

@@ -87,39 +87,12 @@ std::string model_dump(const ScreenModel& model) {
     return out;
 }
 
-std::string step_name(const HostTour& tour, std::size_t step) {
+std::string step_name(const Tour& tour, std::size_t step) {
     return step == 0 ? "the first screen" : "the screen after key " + std::to_string(step) + " of " +
                                                 std::to_string(tour.keys.size());
 }
 
 }  // namespace
-
-HostTour host_tour(const std::string& program) {
-    HostTour tour;
-    if (program == "remedies") {
-        tour.keys = {text_key(' ')};
-        for (const Key& key : menu_tour_keys()) tour.keys.push_back(key);
-    } else {
-        tour.keys.assign(5, text_key(' '));  // the title, four pages, the end
-    }
-    ScriptedConsole sc(tour.keys);
-    ScreenModel end;
-    try {
-        if (program == "remedies") {
-            run_remedies(sc.con);
-        } else {
-            run_recap(sc.con);
-        }
-        end = sc.con.screen;  // the program returned; its main ends it on this screen
-    } catch (const ProgramEnded&) {
-        end = sc.io.ended;
-    }
-    tour.screens = sc.io.waits;
-    end.cursor_visible = true;  // the terminal shows the cursor again at the end
-    tour.screens.push_back(end);
-    if (tour.screens.size() != tour.keys.size() + 1) throw std::logic_error("the tour does not end with its keys");
-    return tour;
-}
 
 HostDriver tmux_driver(TmuxSession& t) {
     HostDriver d;
@@ -139,7 +112,7 @@ HostDriver tmux_driver(TmuxSession& t) {
     return d;
 }
 
-std::vector<TermScreen> play_against_model(const HostDriver& host, const HostTour& tour, std::string& failure) {
+std::vector<TermScreen> play_against_model(const HostDriver& host, const Tour& tour, std::string& failure) {
     std::vector<TermScreen> shown;
     for (std::size_t step = 0; step < tour.screens.size(); ++step) {
         if (step > 0) host.send(tour.keys[step - 1]);
@@ -161,7 +134,7 @@ std::vector<TermScreen> play_against_model(const HostDriver& host, const HostTou
     return shown;
 }
 
-bool play_against_reference(const HostDriver& host, const HostTour& tour, const std::vector<TermScreen>& reference,
+bool play_against_reference(const HostDriver& host, const Tour& tour, const std::vector<TermScreen>& reference,
                             Compare how, std::string& failure) {
     for (std::size_t step = 0; step < reference.size(); ++step) {
         if (step > 0) host.send(tour.keys[step - 1]);

@@ -10,15 +10,7 @@
 
 #include "console.h"
 #include "tmux_session.h"
-
-// The keys of a full tour and the screen shown before each key; the last
-// screen is the one left when the program has ended.
-struct HostTour {
-    std::vector<Key> keys;
-    std::vector<ScreenModel> screens;  // keys.size() + 1
-};
-
-HostTour host_tour(const std::string& program);  // "remedies" or "recap"
+#include "tour.h"
 
 // What a test needs of a host: type a key, wait for a screen.
 struct HostDriver {
@@ -35,12 +27,12 @@ enum class Compare { GlyphsOnly, GlyphsAndColours };
 // Plays the tour on plain tmux, waiting for each model screen in turn, and
 // returns what tmux showed at each. On a screen that never appears, returns
 // fewer screens and says why in `failure`.
-std::vector<TermScreen> play_against_model(const HostDriver& host, const HostTour& tour, std::string& failure);
+std::vector<TermScreen> play_against_model(const HostDriver& host, const Tour& tour, std::string& failure);
 
 // Plays the tour on a host, waiting at each step for the screen plain tmux
 // showed. Returns false at the first screen that never appears, with the
 // difference in `failure`.
-bool play_against_reference(const HostDriver& host, const HostTour& tour, const std::vector<TermScreen>& reference,
+bool play_against_reference(const HostDriver& host, const Tour& tour, const std::vector<TermScreen>& reference,
                             Compare how, std::string& failure);
 
 // The cells where two screens differ, for a failure message.

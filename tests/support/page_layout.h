@@ -26,17 +26,16 @@
 
 inline constexpr std::uint8_t double_horizontal = 205;
 
-// Where one page puts its text, as its catalogue states it.
+// What a page's catalogue row fixes beyond its golden screen: the heading,
+// where the body starts, the widest column and the prompt. The rows each
+// line lands on are in the golden screens (tests/data/screens).
 struct CataloguePage {
     int number;
     const char* heading;  // nullptr: none
     int heading_row;
     int heading_col;
     int body_row;  // without a heading: 3 positioned, 2 straight after the header
-    int first_text_row;
-    int last_text_row;
-    std::vector<int> empty_rows;  // rows up to 19 left blank by empty lines of the body
-    int widest;                   // column of the last glyph of the longest body row
+    int widest;    // column of the last glyph of the longest body row
     std::string_view prompt;
 };
 
@@ -153,10 +152,19 @@ inline ::testing::AssertionResult footer_has_prompt(const ScreenModel& s, int nu
     return faults.result();
 }
 
+// The row a page's first body line lands on.
+inline int first_body_row(const Page& page) { return page.heading ? page.heading->row + 1 : page.body_row; }
+
+// The row a page's last body line lands on.
+inline int last_body_row(const Page& page) {
+    return first_body_row(page) + static_cast<int>(page.lines.size()) - 1;
+}
+
 // Rows 2 to 19: the heading alone on its row at its column; body text on
-// exactly the stated rows, nothing on the others; the widest body row ends in
-// the stated column; printable ASCII only.
-inline ::testing::AssertionResult body_on_catalogue_rows(const ScreenModel& s, const CataloguePage& want) {
+// exactly the rows of the record's lines with text, nothing on the others;
+// the widest body row ends in the stated column; printable ASCII only.
+inline ::testing::AssertionResult body_on_catalogue_rows(const ScreenModel& s, const Page& page,
+                                                         const CataloguePage& want) {
     PageFaults faults(want.number);
     int widest = 0;
     for (int row = 2; row <= 19; ++row) {
@@ -171,9 +179,9 @@ inline ::testing::AssertionResult body_on_catalogue_rows(const ScreenModel& s, c
                 s, row, std::string(static_cast<std::size_t>(want.heading_col - 1), ' ') + want.heading);
             continue;
         }
-        const bool empty =
-            std::find(want.empty_rows.begin(), want.empty_rows.end(), row) != want.empty_rows.end();
-        const bool text_wanted = row >= want.first_text_row && row <= want.last_text_row && !empty;
+        const int line = row - first_body_row(page);
+        const bool text_wanted = line >= 0 && line < static_cast<int>(page.lines.size()) &&
+                                 page.lines[static_cast<std::size_t>(line)].run_count > 0;
         const bool has_text = last_column(s, row) > 0;
         if (has_text != text_wanted) {
             if (text_wanted) {
@@ -208,14 +216,6 @@ inline ::testing::AssertionResult in_normal_colours(const ScreenModel& s, int nu
     return faults.result();
 }
 
-// The row a page's first body line lands on.
-inline int first_body_row(const Page& page) { return page.heading ? page.heading->row + 1 : page.body_row; }
-
-// The row a page's last body line lands on.
-inline int last_body_row(const Page& page) {
-    return first_body_row(page) + static_cast<int>(page.lines.size()) - 1;
-}
-
 // The record: its number, prompt and heading, or without one its body row.
 inline ::testing::AssertionResult record_fields_as_catalogued(const Page& page, const CataloguePage& want) {
     PageFaults faults(want.number);
@@ -238,40 +238,17 @@ inline ::testing::AssertionResult record_fields_as_catalogued(const Page& page, 
     return faults.result();
 }
 
-// The body's lines: the empty ones exactly on the stated empty rows, the last
-// on `end_row`. A line may reach row 20 only if it is empty (the footer rule
-// covers it), and none goes further.
-inline ::testing::AssertionResult lines_end_on_row(const Page& page, const CataloguePage& want, int end_row) {
-    PageFaults faults(want.number);
+// The body's lines within the page: a line may reach row 20 only if it is
+// empty (the footer rule covers it), and none goes further.
+inline ::testing::AssertionResult lines_within_the_page(const Page& page) {
+    PageFaults faults(page.number);
     const int first_row = first_body_row(page);
-    std::vector<int> empty_lines;
     for (std::size_t i = 0; i < page.lines.size(); ++i) {
         const int row = first_row + static_cast<int>(i);
-        if (page.lines[i].run_count == 0) {
-            if (row <= 19) empty_lines.push_back(row);
-        } else if (row >= 20) {
-            faults.add_row(row) << "a line with text under the footer";
-        }
-    }
-    if (empty_lines != want.empty_rows) {
-        faults.add() << "empty lines on rows " << ::testing::PrintToString(empty_lines) << ", want "
-                     << ::testing::PrintToString(want.empty_rows);
-    }
-    if (last_body_row(page) != end_row) {
-        faults.add() << "last line on row " << last_body_row(page) << ", want " << end_row;
+        if (page.lines[i].run_count != 0 && row >= 20) faults.add_row(row) << "a line with text under the footer";
     }
     if (last_body_row(page) > 20) faults.add() << "lines run on past row 20";
     return faults.result();
-}
-
-// As above, the last line on the last stated text or empty row, at most row 19.
-inline ::testing::AssertionResult lines_as_catalogued(const Page& page, const CataloguePage& want) {
-    const int end_row =
-        want.empty_rows.empty() ? want.last_text_row : std::max(want.last_text_row, want.empty_rows.back());
-    if (end_row > 19) {
-        return ::testing::AssertionFailure() << "\n  page " << want.number << ": body stated past row 19";
-    }
-    return lines_end_on_row(page, want, end_row);
 }
 
 // Every run of text is non-empty (an empty row has no runs) and printable ASCII.
@@ -342,21 +319,16 @@ inline ::testing::AssertionResult all_hold(std::initializer_list<::testing::Asse
     return combined;
 }
 
-// All the checks of a page's screen at its key wait against its catalogue row.
-inline ::testing::AssertionResult screen_as_catalogued(const ScreenModel& s, const CataloguePage& want) {
+// All the checks of a page's screen at its key wait against its record and
+// its catalogue row.
+inline ::testing::AssertionResult screen_as_catalogued(const ScreenModel& s, const Page& page,
+                                                       const CataloguePage& want) {
     return all_hold({header_has_label(s, want.number), footer_has_prompt(s, want.number, want.prompt),
-                     body_on_catalogue_rows(s, want)});
+                     body_on_catalogue_rows(s, page, want)});
 }
 
-// All the checks of a page's record against its catalogue row, its body ending on `end_row`.
-inline ::testing::AssertionResult record_as_catalogued(const Page& page, const CataloguePage& want,
-                                                       int end_row) {
-    return all_hold({record_fields_as_catalogued(page, want), lines_end_on_row(page, want, end_row),
-                     runs_are_printable_text(page)});
-}
-
-// As above, the body ending on its last stated row, at most row 19.
+// All the checks of a page's record against its catalogue row.
 inline ::testing::AssertionResult record_as_catalogued(const Page& page, const CataloguePage& want) {
-    return all_hold({record_fields_as_catalogued(page, want), lines_as_catalogued(page, want),
+    return all_hold({record_fields_as_catalogued(page, want), lines_within_the_page(page),
                      runs_are_printable_text(page)});
 }

@@ -1,5 +1,5 @@
 // The terminal's side of the programs' repeat probe, for a pty reader that
-// stands in for a terminal (the benchmark): each probe is ESC [ r ; c H, one
+// stands in for a terminal (the pty tests' PtyChild, the benchmark): each probe is ESC [ r ; c H, one
 // blank (a space, or U+00A0 in UTF-8), ESC [ b, ESC [ 6 n. A terminal that
 // repeats answers ESC [ r ; c+2 R, one that ignores the repeat ESC [ r ; c+1 R.
 // Other position requests are counted and left unanswered.

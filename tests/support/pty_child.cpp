@@ -2,6 +2,9 @@
 // its controlling terminal, and a reader that answers position requests.
 #include "pty_child.h"
 
+#include "launcher.h"
+#include "reaper.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -13,7 +16,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 #include <stdexcept>
 
 namespace {
@@ -24,47 +26,31 @@ using Clock = std::chrono::steady_clock;
 
 PtyChild::PtyChild(const std::vector<std::string>& argv, const std::vector<std::string>& env, int rows, int cols,
                    ProbeReply reply)
-    : reply_(reply) {
+    : responder_(reply == ProbeReply::None ? std::nullopt : std::optional<ProbeResponder>(reply == ProbeReply::Repeats)) {
     winsize ws{};
     ws.ws_row = static_cast<unsigned short>(rows);
     ws.ws_col = static_cast<unsigned short>(cols);
     if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty failed");
     fcntl(master_, F_SETFD, FD_CLOEXEC);
-    pid = fork();
-    if (pid == 0) {
-        setsid();
-        ioctl(slave_, TIOCSCTTY, 0);
-        for (int fd = 0; fd < 3; ++fd) dup2(slave_, fd);
-        if (slave_ > 2) close(slave_);
-        for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        setenv("TERM", "xterm-256color", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        unsetenv("TMUX");
-        unsetenv("NO_COLOR");
-        for (const std::string& e : env) {
-            std::size_t eq = e.find('=');
-            if (eq == std::string::npos) {
-                unsetenv(e.c_str());
-            } else {
-                setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
-            }
-        }
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
+    fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    std::vector<std::string> changes = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "TMUX", "NO_COLOR"};
+    changes.insert(changes.end(), env.begin(), env.end());
+    Launch l;
+    l.argv = argv;
+    l.env = environment_with(changes);
+    l.stdin_fd = l.stdout_fd = l.stderr_fd = slave_;
+    l.new_session = true;
+    pid = launch(l);
+    if (pid < 0) throw std::runtime_error("fork failed");
 }
 
+// The child leads its own session: what it started is ended with it.
 PtyChild::~PtyChild() {
     if (!exited_ && pid > 0) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+    if (pid > 0) reap_session(pid, 0);
     close(master_);
     close(slave_);
 }
@@ -81,18 +67,10 @@ void PtyChild::send(const std::string& bytes) {
     }
 }
 
-void PtyChild::answer_requests() {
-    if (reply_ == ProbeReply::None || output.find("\x1b[6n", answered_upto_) == std::string::npos) return;
-    static const std::regex request("\x1b\\[(\\d+);(\\d+)H[^\x1b]*(\x1b\\[b)?\x1b\\[6n");
-    std::string rest = output.substr(answered_upto_);
-    std::smatch m;
-    while (std::regex_search(rest, m, request)) {
-        int row = std::atoi(m[1].str().c_str());
-        int col = std::atoi(m[2].str().c_str()) + 1 + (reply_ == ProbeReply::Repeats && m[3].matched ? 1 : 0);
-        send("\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "R");
-        answered_upto_ += static_cast<std::size_t>(m.position(0) + m.length(0));
-        rest = output.substr(answered_upto_);
-    }
+void PtyChild::answer_requests(std::string_view fresh) {
+    if (!responder_) return;
+    const std::string replies = responder_->feed(fresh);
+    if (!replies.empty()) send(replies);
 }
 
 bool PtyChild::read_until(const std::function<bool(const std::string&)>& pred, double timeout_s) {
@@ -110,7 +88,7 @@ bool PtyChild::read_until(const std::function<bool(const std::string&)>& pred, d
             return pred(output);
         }
         output.append(buf, static_cast<std::size_t>(n));
-        answer_requests();
+        answer_requests(std::string_view(buf, static_cast<std::size_t>(n)));
     }
 }
 

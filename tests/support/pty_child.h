@@ -9,10 +9,15 @@
 #include <termios.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// How the far end answers ESC [ 6 n after a repeat probe.
+#include "probe_responder.h"
+
+// How the far end answers a repeat probe (see ProbeResponder); other
+// position requests go unanswered.
 enum class ProbeReply { None, Repeats, Ignores };
 
 class PtyChild {
@@ -45,10 +50,9 @@ public:
 private:
     int master_ = -1;
     int slave_ = -1;  // kept open so that the tty outlives the program
-    ProbeReply reply_;
-    std::size_t answered_upto_ = 0;
+    std::optional<ProbeResponder> responder_;  // none: probes go unanswered
     bool exited_ = false;
-    void answer_requests();
+    void answer_requests(std::string_view fresh);
 };
 
 // Count of non-overlapping occurrences of `what` in `text`.

@@ -1,8 +1,11 @@
 // Every test in the end-to-end program drives tmux: without it each one is
-// skipped, saying why, before its body runs.
+// skipped, saying why, before its body runs. The program also marks what it
+// starts as this build tree's.
 #include <gtest/gtest.h>
 
-#include "tool_on_path.h"
+#include <cstdlib>
+
+#include "launcher.h"
 
 namespace {
 
@@ -12,8 +15,12 @@ class TmuxRequired : public ::testing::EmptyTestEventListener {
     }
 };
 
+// GUIDE_TEST_TREE marks every process the tests start, through the
+// environment they inherit, so that CI finds any left behind
+// (.ci/check-leftovers).
 const bool registered = [] {
     ::testing::UnitTest::GetInstance()->listeners().Append(new TmuxRequired);
+    setenv("GUIDE_TEST_TREE", GUIDE_BIN_DIR, 1);
     return true;
 }();
 

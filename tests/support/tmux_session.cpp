@@ -2,6 +2,11 @@
 // capture-pane -e and parsed into cells.
 #include "tmux_session.h"
 
+#include <gtest/gtest.h>
+
+#include "launcher.h"
+#include "reaper.h"
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,28 +24,23 @@ namespace {
 // Runs argv, returns its standard output.
 std::string run(const std::vector<std::string>& argv, int* status = nullptr) {
     int out[2];
-    if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        int null_fd = open("/dev/null", O_WRONLY);
-        if (null_fd >= 0) dup2(null_fd, STDERR_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
+    if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    Launch l;
+    l.argv = argv;
+    l.env = environment_with({});
+    l.stdout_fd = out[1];
+    l.stderr_fd = null_fd;
+    const pid_t pid = launch(l);
     close(out[1]);
+    if (null_fd >= 0) close(null_fd);
     std::string text;
     char buf[4096];
     ssize_t n;
     while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
     close(out[0]);
     int st = 0;
-    waitpid(pid, &st, 0);
+    if (pid > 0) waitpid(pid, &st, 0);
     if (status) *status = st;
     return text;
 }
@@ -177,9 +177,21 @@ TmuxSession::TmuxSession(const std::string& command, int cols, int rows) {
     tmux({"set-option", "-t", "main", "remain-on-exit", "on"});
     tmux({"set-option", "-g", "status", "off"});
     tmux({"resize-window", "-t", "main", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+    // The pane leads the session of everything it runs; the server leads its own.
+    std::sscanf(tmux({"display-message", "-p", "-t", "main", "#{pane_pid} #{pid}"}).c_str(), "%d %d", &pane_sid_,
+                &server_sid_);
 }
 
-TmuxSession::~TmuxSession() { run({"tmux", "-L", socket_, "kill-server"}); }
+// The server hangs up the pane as it ends; whatever the pane ran must end
+// with it, and the server too. A process still there after the grace time
+// is killed and fails the test that started it.
+TmuxSession::~TmuxSession() {
+    run({"tmux", "-L", socket_, "kill-server"});
+    for (pid_t sid : {pane_sid_, server_sid_}) {
+        const std::vector<std::string> left = reap_session(sid);
+        for (const std::string& process : left) ADD_FAILURE() << "outlived its tmux session: " << process;
+    }
+}
 
 std::string TmuxSession::tmux(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {"tmux", "-L", socket_};

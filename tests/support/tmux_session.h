@@ -59,6 +59,8 @@ public:
 
 private:
     std::string socket_;
+    int pane_sid_ = -1;    // the pane's first process, leader of its session
+    int server_sid_ = -1;  // the server, leader of its own
 };
 
 // Path of a built program, from the build.

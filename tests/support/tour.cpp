@@ -1,6 +1,8 @@
 // Scripted tours of both programs on the in-memory console.
 #include "tour.h"
 
+#include <stdexcept>
+
 #include "scripted_io.h"
 #include "summary.h"
 #include "treatment_menu.h"
@@ -24,20 +26,34 @@ std::vector<Key> menu_tour_keys(const std::string& extra_entry) {
     return keys;
 }
 
-std::vector<ScreenModel> remedies_tour() {
-    std::vector<Key> keys = {text_key(' ')};
-    for (const Key& key : menu_tour_keys()) keys.push_back(key);
-    ScriptedConsole sc(keys);
-    run_remedies(sc.con);
-    sc.con.screen.cursor_visible = true;
-    sc.io.frames.push_back(sc.con.screen);
-    return sc.io.frames;
-}
-
-std::vector<ScreenModel> recap_tour() {
-    ScriptedConsole sc(std::vector<Key>(5, text_key(' ')));
-    run_recap(sc.con);
-    sc.con.screen.cursor_visible = true;
-    sc.io.frames.push_back(sc.con.screen);
-    return sc.io.frames;
+Tour program_tour(std::string_view program) {
+    const bool remedies = program == "remedies";
+    if (!remedies && program != "recap") throw std::logic_error("no tour of " + std::string(program));
+    Tour tour;
+    if (remedies) {
+        tour.keys = {text_key(' ')};
+        for (const Key& key : menu_tour_keys()) tour.keys.push_back(key);
+    } else {
+        tour.keys.assign(5, text_key(' '));  // the title, four pages, the end
+    }
+    ScriptedConsole sc(tour.keys);
+    ScreenModel end;
+    try {
+        if (remedies) {
+            run_remedies(sc.con);
+        } else {
+            run_recap(sc.con);
+        }
+        end = sc.con.screen;  // the program returned; its main ends it on this screen
+    } catch (const ProgramEnded&) {
+        end = sc.io.ended;
+        sc.io.frames.pop_back();  // pushed again below, with the cursor shown
+    }
+    end.cursor_visible = true;  // the terminal shows the cursor again at the end
+    tour.screens = sc.io.waits;
+    tour.screens.push_back(end);
+    tour.frames = sc.io.frames;
+    tour.frames.push_back(end);
+    if (tour.screens.size() != tour.keys.size() + 1) throw std::logic_error("the tour does not end with its keys");
+    return tour;
 }

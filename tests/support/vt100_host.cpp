@@ -2,6 +2,9 @@
 // answers position requests, and the screen read back as glyphs.
 #include "vt100_host.h"
 
+#include "launcher.h"
+#include "reaper.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -62,33 +65,19 @@ Vt100Host::Vt100Host(const std::string& command, const std::vector<std::string>&
     ws.ws_row = host_rows;
     ws.ws_col = host_cols;
     ioctl(master_, TIOCSWINSZ, &ws);
-    std::string slave_name = ptsname(master_);
-
-    // Everything the child needs is built before the fork.
-    std::vector<std::string> env = environment;
-    for (const char* inherited : {"PATH", "HOME"})
-        if (const char* v = std::getenv(inherited)) env.push_back(std::string(inherited) + "=" + v);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string shell = "/bin/sh", flag = "-c", cmd = command;
-    char* argv[] = {shell.data(), flag.data(), cmd.data(), nullptr};
-
-    child_ = fork();
+    const int slave = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slave < 0) throw std::runtime_error("no pty");
+    fcntl(master_, F_SETFD, FD_CLOEXEC);
+    Launch l;
+    l.argv = {"/bin/sh", "-c", command};
+    l.env = environment;
+    for (const char* inherited : {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "GUIDE_TEST_TREE"})
+        if (const char* v = std::getenv(inherited)) l.env.push_back(std::string(inherited) + "=" + v);
+    l.stdin_fd = l.stdout_fd = l.stderr_fd = slave;
+    l.new_session = true;
+    child_ = launch(l);
+    close(slave);
     if (child_ < 0) throw std::runtime_error("fork failed");
-    if (child_ == 0) {
-        setsid();
-        int slave = open(slave_name.c_str(), O_RDWR);
-        if (slave < 0) _exit(127);
-        ioctl(slave, TIOCSCTTY, 0);
-        dup2(slave, 0);
-        dup2(slave, 1);
-        dup2(slave, 2);
-        if (slave > 2) close(slave);
-        close(master_);
-        execve(argv[0], argv, envp.data());
-        _exit(127);
-    }
     reader_ = std::thread([this] { read_loop(); });
 }
 
@@ -98,6 +87,7 @@ Vt100Host::~Vt100Host() {
     // The child leads its own session, so its group holds the program too.
     kill(-child_, SIGKILL);
     waitpid(child_, nullptr, 0);
+    reap_session(child_, 0);
     close(master_);
 }
 

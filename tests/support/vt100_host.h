@@ -22,7 +22,8 @@
 class Vt100Host {
 public:
     // Runs `command` with sh on an 80x25 pty, with exactly the environment
-    // given (NAME=value entries) plus PATH and HOME from the test's own.
+    // given (NAME=value entries) plus PATH, HOME, the sanitizer options and
+    // GUIDE_TEST_TREE from the test's own.
     Vt100Host(const std::string& command, const std::vector<std::string>& environment);
     ~Vt100Host();
     Vt100Host(const Vt100Host&) = delete;

@@ -9,7 +9,7 @@
 #include "prompts.h"
 #include "scripted_io.h"
 #include "screen_text.h"
-#include "title_expected.h"
+#include "golden_screen.h"
 
 namespace {
 
@@ -25,16 +25,15 @@ Title draw_title(int chapter, std::string_view subtitle, int column) {
     return {sc.io.waits.at(0), sc.con.screen};
 }
 
+// A card's label: "Chapter" and its numeral from column 13 of 37, reversed.
+std::string card_label(int chapter) {
+    static const char* const numerals[5] = {"I", "II", "III", "IV", "V"};
+    std::string text = std::string(12, ' ') + "Chapter " + numerals[chapter - 1];
+    return text + std::string(37 - text.size(), ' ');
+}
+
 TEST(TitleScreen, EveryCellAsDrawn) {
-    Title t = draw_title(4, " TREATMENT MENU II ", 22);
-    title_expected::Screen expected = title_expected::build(4, " TREATMENT MENU II ", 22);
-    for (int row = 1; row <= 25; ++row)
-        for (int col = 1; col <= 80; ++col) {
-            const Cell& cell = t.shown.at(row, col);
-            EXPECT_EQ(cp437_unicode[cell.glyph], expected.rows[row - 1][col - 1]) << row << "," << col;
-            bool reverse = expected.reverse[row - 1][col - 1] == 'R';
-            EXPECT_EQ(cell.attr, reverse ? reverse_attr : normal_attr) << row << "," << col;
-        }
+    EXPECT_TRUE(matches_golden("remedies_title", draw_title(4, " TREATMENT MENU II ", 22).shown));
 }
 
 TEST(TitleScreen, Column62ReadsTheRearCardsEdge) {
@@ -56,7 +55,7 @@ TEST(TitleScreen, CardsRotateFromTheProgramsChapter) {
         for (int card = 1; card <= 5; ++card) {
             int row = 2 * card;
             int col = 27 - 3 * card;
-            EXPECT_EQ(cell_range(t.shown, row, col, col + 36), title_expected::label(c.cards[card - 1]))
+            EXPECT_EQ(cell_range(t.shown, row, col, col + 36), card_label(c.cards[card - 1]))
                 << "chapter " << c.chapter << " card " << card;
             for (int k = 0; k < 37; ++k) EXPECT_EQ(t.shown.at(row, col + k).attr, reverse_attr);
             EXPECT_EQ(t.shown.at(row, col - 1).attr, normal_attr);

@@ -1,6 +1,7 @@
 // The console's writing rules on the in-memory model.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "scripted_io.h"
@@ -21,6 +22,8 @@ struct PutTextCase {
     int length;
     Position end;  // starting from row 5
 };
+
+void PrintTo(const PutTextCase& c, std::ostream* os) { *os << c.name; }
 
 class PutText : public ::testing::TestWithParam<PutTextCase> {};
 
@@ -95,6 +98,10 @@ struct TabCase {
     Position end;  // starting from row 5
 };
 
+void PrintTo(const TabCase& c, std::ostream* os) {
+    *os << "from column " << c.start_col << " to " << c.target;
+}
+
 class TabTo : public ::testing::TestWithParam<TabCase> {};
 
 TEST_P(TabTo, WritesSpacesUpToTheColumn) {
@@ -113,7 +120,11 @@ TEST_P(TabTo, WritesSpacesUpToTheColumn) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TabTo,
                          ::testing::Values(TabCase{1, 10, {5, 10}}, TabCase{10, 10, {5, 10}},
-                                           TabCase{11, 10, {6, 10}}, TabCase{81, 22, {6, 22}}));
+                                           TabCase{11, 10, {6, 10}}, TabCase{81, 22, {6, 22}}),
+                         [](const ::testing::TestParamInfo<TabCase>& param_info) {
+                             return "From" + std::to_string(param_info.param.start_col) + "To" +
+                                    std::to_string(param_info.param.target);
+                         });
 
 TEST(Console, ClearScreenUsesTheCurrentColoursAndHomesTheCursor) {
     ScriptedConsole sc;

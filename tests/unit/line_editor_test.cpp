@@ -1,6 +1,7 @@
 // read_line: every editing key, the echo on the screen, overflow and break.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ std::vector<EditCase> edit_cases() {
         {"tab_overflow_stops", Script{} << std::string(250, 'x') << tab << "z", std::string(250, 'x') + "     ", 2},
     };
 }
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class Editing : public ::testing::TestWithParam<EditCase> {};
 

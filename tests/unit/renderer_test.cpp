@@ -2,6 +2,7 @@
 // only changes are sent; colours mean one thing on the wire.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "text_style.h"
 #include "tour.h"
 #include "vt_screen.h"
+#include "vterm_screen.h"
 
 namespace {
 
@@ -38,6 +40,8 @@ const Variant variants[] = {
     {"no_colour", true, false, false, true, 25, 80, false},
     {"no_colour_line_drawing", false, true, false, true, 24, 80, false},
 };
+
+void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 
 // The character a terminal should show for a glyph.
 char32_t shown_char(const Variant& v, std::uint8_t glyph) {
@@ -121,9 +125,13 @@ TEST_P(Rendering, TourScreensAppearExactly) {
     for (const auto& tour : {remedies_tour(), recap_tour()}) {
         Renderer r = make_renderer(v);
         VtScreen vt(v.rows, v.cols);
+        VtermScreen other(v.rows, v.cols, v.utf8);
         for (std::size_t i = 0; i < tour.size(); ++i) {
-            vt.apply(render(r, tour[i]));
+            const std::string_view bytes = render(r, tour[i]);
+            vt.apply(bytes);
+            other.apply(bytes);
             ASSERT_TRUE(matches(v, vt, tour[i])) << "screen " << i;
+            ASSERT_EQ(vterm_difference(vt, other), "") << "screen " << i;
         }
     }
 }
@@ -136,6 +144,7 @@ TEST_P(Rendering, RandomChangesAppearExactly) {
     std::mt19937 rng(12345);
     Renderer r = make_renderer(v);
     VtScreen vt(v.rows, v.cols);
+    VtermScreen other(v.rows, v.cols, v.utf8);
     ScreenModel m;
     const std::uint8_t attrs[] = {normal_attr, reverse_attr, emphasis_attr, 0x17, 0x0F};
     for (int step = 0; step < 400; ++step) {
@@ -151,13 +160,17 @@ TEST_P(Rendering, RandomChangesAppearExactly) {
         if (step % 50 == 0) m.cells.fill(Cell{});
         if (step % 37 == 5) {
             vt.apply("\x1b[0;31;44;1m\x1b[3;7H");
+            other.apply("\x1b[0;31;44;1m\x1b[3;7H");
             renderer_forget_state(r);
         }
         m.row = static_cast<int>(rng() % 25) + 1;
         m.col = static_cast<int>(rng() % 81) + 1;
         m.cursor_visible = rng() % 2;
-        vt.apply(render(r, m));
+        const std::string_view bytes = render(r, m);
+        vt.apply(bytes);
+        other.apply(bytes);
         ASSERT_TRUE(matches(v, vt, m)) << "step " << step;
+        ASSERT_EQ(vterm_difference(vt, other), "") << "step " << step;
     }
 }
 

@@ -26,25 +26,25 @@ bool blank(const ScreenModel& s, int row, int from, int to) {
 char at(const ScreenModel& s, int row, int col) { return static_cast<char>(s.at(row, col).glyph); }
 
 const CataloguePage catalogue[] = {
-    {1, nullptr, 0, 0, 3, 3, 19, {6, 10}, 70, continue_prompt},
-    {2, nullptr, 0, 0, 3, 3, 19, {12, 18}, 68, continue_prompt},
-    {3, nullptr, 0, 0, 3, 3, 19, {7, 9, 14, 17}, 65, continue_prompt},
-    {4, "DRUGS", 3, 34, 3, 5, 19, {4, 7, 13, 17}, 68, continue_prompt},
-    {5, nullptr, 0, 0, 3, 3, 19, {6, 10, 14, 17}, 69, continue_prompt},
-    {6, nullptr, 0, 0, 3, 3, 18, {6, 13, 19}, 69, continue_prompt},
-    {7, nullptr, 0, 0, 3, 3, 17, {10, 13}, 68, continue_prompt},
-    {8, nullptr, 0, 0, 3, 3, 19, {5, 9, 13, 16, 18}, 66, continue_prompt},
-    {9, nullptr, 0, 0, 3, 3, 19, {4, 7, 12, 14, 16, 18}, 60, continue_prompt},
-    {10, nullptr, 0, 0, 3, 3, 17, {4, 6, 12}, 68, continue_prompt},
-    {11, "MIGRAINE CAUSING FOODS:", 2, 25, 3, 4, 19, {3, 18}, 50, continue_prompt},
-    {12, nullptr, 0, 0, 3, 3, 18, {5, 12}, 68, continue_prompt},
-    {13, nullptr, 0, 0, 3, 3, 19, {5, 9, 13, 17}, 69, continue_prompt},
-    {14, nullptr, 0, 0, 3, 3, 17, {7, 10, 15}, 65, continue_prompt},
-    {15, nullptr, 0, 0, 3, 3, 18, {5}, 69, continue_prompt},
-    {16, nullptr, 0, 0, 3, 3, 18, {5, 17}, 67, continue_prompt},
-    {17, nullptr, 0, 0, 3, 3, 19, {5, 16}, 68, continue_prompt},
-    {18, nullptr, 0, 0, 3, 3, 19, {9, 16}, 69, continue_prompt},
-    {19, nullptr, 0, 0, 3, 3, 19, {6, 12, 16}, 71, return_prompt},
+    {1, nullptr, 0, 0, 3, 70, continue_prompt},
+    {2, nullptr, 0, 0, 3, 68, continue_prompt},
+    {3, nullptr, 0, 0, 3, 65, continue_prompt},
+    {4, "DRUGS", 3, 34, 3, 68, continue_prompt},
+    {5, nullptr, 0, 0, 3, 69, continue_prompt},
+    {6, nullptr, 0, 0, 3, 69, continue_prompt},
+    {7, nullptr, 0, 0, 3, 68, continue_prompt},
+    {8, nullptr, 0, 0, 3, 66, continue_prompt},
+    {9, nullptr, 0, 0, 3, 60, continue_prompt},
+    {10, nullptr, 0, 0, 3, 68, continue_prompt},
+    {11, "MIGRAINE CAUSING FOODS:", 2, 25, 3, 50, continue_prompt},
+    {12, nullptr, 0, 0, 3, 68, continue_prompt},
+    {13, nullptr, 0, 0, 3, 69, continue_prompt},
+    {14, nullptr, 0, 0, 3, 65, continue_prompt},
+    {15, nullptr, 0, 0, 3, 69, continue_prompt},
+    {16, nullptr, 0, 0, 3, 67, continue_prompt},
+    {17, nullptr, 0, 0, 3, 68, continue_prompt},
+    {18, nullptr, 0, 0, 3, 69, continue_prompt},
+    {19, nullptr, 0, 0, 3, 71, return_prompt},
 };
 
 TEST(StandardMedicalPages, NineteenPagesNumberedInOrderWithTheirPrompts) {
@@ -67,7 +67,7 @@ TEST_P(StandardMedicalCatalogue, PageOccupiesExactlyItsCatalogueRows) {
     const Page& page = standard_medical_pages[static_cast<std::size_t>(want.number - 1)];
     EXPECT_TRUE(record_as_catalogued(page, want));
     const ScreenModel s = drawn(want.number);
-    EXPECT_TRUE(screen_as_catalogued(s, want));
+    EXPECT_TRUE(screen_as_catalogued(s, page, want));
     EXPECT_TRUE(in_normal_colours(s, want.number));
 
     // Only page 19 row 8 reaches column 71.

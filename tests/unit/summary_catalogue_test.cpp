@@ -26,34 +26,31 @@ struct Entry {
 
 constexpr std::size_t most_entries_on_a_page = 5;
 
-// The empty rows are those left blank by empty lines between texts; a last
-// empty line may stand on row 20, under the footer rule.
+// A last empty line may stand on row 20, under the footer rule.
 struct SummaryPage {
     CataloguePage page;
-    int body_end_row;  // row of the body's last line, blank or not
-    // Fixed slots, unused ones on row 0: a vector here, beside the one in
-    // CataloguePage, draws a false -Wmaybe-uninitialized from GCC 12 at -O3.
+    // Fixed slots, unused ones on row 0.
     Entry entries[most_entries_on_a_page];
 };
 
 const SummaryPage catalogue[] = {
-    {{1, nullptr, 0, 0, 3, 3, 19, {5, 10, 16, 18}, 70, continue_prompt}, 19,
+    {{1, nullptr, 0, 0, 3, 70, continue_prompt},
      {{6, "1.  ACUPUNCTURE.  "},
       {11, "2.  ALEXANDER TECHNIQUE.  "},
       {17, "3.  ASTROLOGY.  "},
       {19, "4.  CHIROPRACTIC.  "}}},
-    {{2, nullptr, 0, 0, 3, 3, 19, {7, 10, 12, 15}, 71, continue_prompt}, 19,
+    {{2, nullptr, 0, 0, 3, 71, continue_prompt},
      {{8, "5.  ELECTROCONVULSIVE THERAPY. "},
       {11, "6.  FAITH HEALING.  "},
       {13, "7.  HEALTH TONICS.  "},
       {16, "8.  HERBAL MEDICINES.  "}}},
-    {{3, nullptr, 0, 0, 3, 3, 19, {5, 9, 13, 16}, 68, continue_prompt}, 20,
+    {{3, nullptr, 0, 0, 3, 68, continue_prompt},
      {{3, "9. HOMEOPATHIC MEDICINE.  "},
       {6, "10. HYPNOSIS.  "},
       {10, "11. INDIRECT HYPNOTIC.  "},
       {14, "12.  KAI'MEN.  "},
       {17, "13.  STANDARD MEDICINE.  "}}},
-    {{4, nullptr, 0, 0, 3, 3, 14, {7, 11}, 68, end_of_chapter_prompt}, 14, {{3, "14.  VITAMINS.  "}}},
+    {{4, nullptr, 0, 0, 3, 68, end_of_chapter_prompt}, {{3, "14.  VITAMINS.  "}}},
 };
 
 void PrintTo(const SummaryPage& want, std::ostream* os) { *os << "page " << want.page.number; }
@@ -63,11 +60,11 @@ class SummaryCatalogue : public ::testing::TestWithParam<SummaryPage> {};
 TEST_P(SummaryCatalogue, PageDrawsOnItsRowsInsideTheFrame) {
     const SummaryPage& want = GetParam();
     const ScreenModel s = drawn(want.page.number);
+    const Page& page = summary_pages[static_cast<std::size_t>(want.page.number - 1)];
 
-    // Row 2 is left free, the body fills rows 3 to its last text row, and the
-    // rows after it down to 19 stay empty; the footer is whole, page 3's
-    // trailing blank line on row 20 included.
-    EXPECT_TRUE(screen_as_catalogued(s, want.page));
+    // Row 2 is left free, the body's text on the rows of its lines; the
+    // footer is whole, page 3's trailing blank line on row 20 included.
+    EXPECT_TRUE(screen_as_catalogued(s, page, want.page));
     EXPECT_TRUE(in_normal_colours(s, want.page.number));
 
     // Every text row starts in column 1, and no quote stands anywhere.
@@ -101,8 +98,8 @@ TEST_P(SummaryCatalogue, RecordHasNoHeadingAndOnePlainRunPerLine) {
     const SummaryPage& want = GetParam();
     const Page& page = summary_pages[static_cast<std::size_t>(want.page.number - 1)];
 
-    // The body's lines end on their stated row; a line on row 20 writes nothing.
-    EXPECT_TRUE(record_as_catalogued(page, want.page, want.body_end_row));
+    // The body's lines end by row 20; a line on row 20 writes nothing.
+    EXPECT_TRUE(record_as_catalogued(page, want.page));
     EXPECT_TRUE(no_line_tabbed(page));
     EXPECT_TRUE(no_run_emphasised(page));
     for (std::size_t i = 0; i < page.lines.size(); ++i) {

@@ -2,11 +2,14 @@
 // notice, sections and quitting.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "chapter_screens.h"
 #include "cp437.h"
+#include "golden_screen.h"
+#include "model_utf8.h"
 #include "prompts.h"
 #include "scripted_io.h"
 #include "screen_text.h"
@@ -31,27 +34,17 @@ bool run_menu(ScriptedConsole& sc) {
     }
 }
 
+// Rows 1 to 16 as the menu's golden screen has them, every cell in normal
+// colours; the rows below change with the entry and the notice.
 void expect_menu(const ScreenModel& s) {
-    const char* const rows[] = {
-        nullptr,
-        "",
-        "                             TREATMENT MENU II",
-        "",
-        " (1)  HYPNOSIS",
-        " (2)  INDIRECT HYPNOTIC",
-        " (3)  KAI-MEN",
-        " (4)  STANDARD MEDICAL",
-        " (5)  VITAMINS",
-        "",
-        " (Q)  QUIT MENU",
-        "",
-        "",
-        "Please enter number for information on a particular treatment",
-        "or Q to quit menu.",
-        "",
-    };
-    EXPECT_EQ(cell_range(s, 1, 33, 40), " PAGE 1 ");
-    for (int row = 2; row <= 16; ++row) EXPECT_EQ(row_trimmed(s, row), rows[row - 1]) << "row " << row;
+    GoldenScreen menu;
+    std::string error;
+    ASSERT_TRUE(read_golden("remedies_menu", menu, error)) << error;
+    for (int row = 1; row <= 16; ++row) {
+        std::string shown = row_utf8(s, row);
+        shown.erase(shown.find_last_not_of(' ') + 1);
+        EXPECT_EQ(shown, menu.rows[static_cast<std::size_t>(row - 1)]) << "row " << row;
+    }
     for (const Cell& cell : s.cells) EXPECT_EQ(cell.attr, normal_attr);
 }
 
@@ -70,6 +63,22 @@ TEST(TreatmentMenu, DrawsTheMenuAndPromptsOnRow17) {
 TEST(TreatmentMenu, ItemLinesOfSections3And5EndWithASpace) {
     EXPECT_EQ(treatment_sections[2].item_line, " (3)  KAI-MEN ");
     EXPECT_EQ(treatment_sections[4].item_line, " (5)  VITAMINS ");
+}
+
+// An entry as a test name: letters and digits kept, every other byte as its
+// hex code.
+std::string entry_name(const std::string& entry) {
+    if (entry.empty()) return "Empty";
+    std::string name = "Entry";
+    for (unsigned char c : entry) {
+        if (std::isalnum(c)) {
+            name += static_cast<char>(c);
+        } else {
+            const char* hex = "0123456789ABCDEF";
+            name += std::string("_x") + hex[c >> 4] + hex[c & 15] + "_";
+        }
+    }
+    return name;
 }
 
 class WrongEntry : public ::testing::TestWithParam<std::string> {};
@@ -100,7 +109,10 @@ TEST_P(WrongEntry, ShowsTheNoticeWithTheBellThenTheMenuAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, WrongEntry,
                          ::testing::Values("", " 1", "1 ", "01", "+1", "1.", "0", "6", "12", "QUIT", "quit",
-                                           " Q", "q ", "Q ", "Qq", "\x82"));
+                                           " Q", "q ", "Q ", "Qq", "\x82"),
+                         [](const ::testing::TestParamInfo<std::string>& param_info) {
+                             return entry_name(param_info.param);
+                         });
 
 TEST(TreatmentMenu, NoticeAfterAnEntryPastColumn80LeavesTheRestOfIt) {
     std::vector<Key> keys;

@@ -37,17 +37,17 @@ struct TreatmentPage {
 };
 
 const TreatmentPage catalogue[] = {
-    {&hypnosis, {1, "HYPNOSIS CURE", 3, 31, 3, 5, 19, {4, 9, 17}, 70, continue_prompt}},
-    {&hypnosis, {2, nullptr, 0, 0, 3, 3, 19, {6, 9}, 67, continue_prompt}},
-    {&hypnosis, {3, nullptr, 0, 0, 3, 3, 18, {9, 13, 17, 19}, 69, continue_prompt}},
-    {&hypnosis, {4, nullptr, 0, 0, 2, 2, 19, {7, 16}, 68, return_prompt}},
-    {&indirect, {1, "INDIRECT HYPNOTIC CURE", 3, 26, 3, 5, 19, {4, 8, 15}, 66, continue_prompt}},
-    {&indirect, {2, nullptr, 0, 0, 3, 3, 19, {6, 11, 14}, 69, return_prompt}},
-    {&kai_men, {1, "K'AI MEN (Chinese Yoga) CURE", 3, 23, 3, 5, 19, {4, 12, 16}, 71, return_prompt}},
-    {&vitamins, {1, "VITAMIN CURES", 3, 31, 3, 6, 19, {4, 5, 11, 16}, 66, continue_prompt}},
-    {&vitamins, {2, nullptr, 0, 0, 3, 3, 19, {4, 11, 15}, 67, continue_prompt}},
-    {&vitamins, {3, nullptr, 0, 0, 3, 3, 19, {11, 17}, 65, continue_prompt}},
-    {&vitamins, {4, nullptr, 0, 0, 3, 3, 16, {4, 8}, 67, return_prompt}},
+    {&hypnosis, {1, "HYPNOSIS CURE", 3, 31, 3, 70, continue_prompt}},
+    {&hypnosis, {2, nullptr, 0, 0, 3, 67, continue_prompt}},
+    {&hypnosis, {3, nullptr, 0, 0, 3, 69, continue_prompt}},
+    {&hypnosis, {4, nullptr, 0, 0, 2, 68, return_prompt}},
+    {&indirect, {1, "INDIRECT HYPNOTIC CURE", 3, 26, 3, 66, continue_prompt}},
+    {&indirect, {2, nullptr, 0, 0, 3, 69, return_prompt}},
+    {&kai_men, {1, "K'AI MEN (Chinese Yoga) CURE", 3, 23, 3, 71, return_prompt}},
+    {&vitamins, {1, "VITAMIN CURES", 3, 31, 3, 66, continue_prompt}},
+    {&vitamins, {2, nullptr, 0, 0, 3, 67, continue_prompt}},
+    {&vitamins, {3, nullptr, 0, 0, 3, 65, continue_prompt}},
+    {&vitamins, {4, nullptr, 0, 0, 3, 67, return_prompt}},
 };
 
 void PrintTo(const TreatmentPage& want, std::ostream* os) {
@@ -68,7 +68,7 @@ TEST_P(TreatmentSectionCatalogue, PageOccupiesExactlyItsCatalogueRows) {
     const Page& page = list[static_cast<std::size_t>(want.page.number - 1)];
     EXPECT_TRUE(record_as_catalogued(page, want.page));
     EXPECT_TRUE(no_line_tabbed(page));
-    EXPECT_TRUE(screen_as_catalogued(drawn(*want.section, want.page.number), want.page));
+    EXPECT_TRUE(screen_as_catalogued(drawn(*want.section, want.page.number), page, want.page));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, TreatmentSectionCatalogue, ::testing::ValuesIn(catalogue),
