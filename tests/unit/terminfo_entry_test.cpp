@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
+#include <string>
 
 #include "terminfo_fixture.h"
 
@@ -58,7 +60,19 @@ TEST_P(TerminfoEntry, AnswersWhetherTheCursorCanBeAddressed) {
     EXPECT_EQ(terminfo_cursor_addressing(b.data(), b.size()), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, TerminfoEntry, testing::ValuesIn(entry_cases));
+// A case's name as a test name: words joined by underscores.
+std::string case_name(const testing::TestParamInfo<EntryCase>& param_info) {
+    std::string out;
+    for (const char* p = param_info.param.name; *p != 0; ++p) {
+        const bool word = std::isalnum(static_cast<unsigned char>(*p)) != 0;
+        if (word) out += *p;
+        else if (!out.empty() && out.back() != '_') out += '_';
+    }
+    while (!out.empty() && out.back() == '_') out.pop_back();
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, TerminfoEntry, testing::ValuesIn(entry_cases), case_name);
 
 TEST(TerminfoEntry, NoBytesNoAnswer) {
     EXPECT_EQ(terminfo_cursor_addressing(nullptr, 0), CursorAddressing::Unknown);
