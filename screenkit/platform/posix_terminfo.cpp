@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -19,12 +19,33 @@ constexpr std::size_t max_term_bytes = 255;
 
 constexpr const char* system_dirs[] = {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"};
 
+// A path put together piece by piece, NUL-terminated; `fits` turns false
+// when a piece does not fit. Built by hand: the formatted-output functions
+// would bring much of the C library's code into memory at every start.
+struct Path {
+    char text[max_path_bytes];
+    std::size_t len = 0;
+    bool fits = true;
+
+    void add(std::string_view part) {
+        if (!fits || part.size() >= sizeof text - len) {
+            fits = false;
+            return;
+        }
+        std::memcpy(text + len, part.data(), part.size());
+        len += part.size();
+        text[len] = '\0';
+    }
+};
+
 // The answer of the entry at `path`; Unknown when there is none.
-CursorAddressing read_entry(const char* path) {
-    const int fd = open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+CursorAddressing read_entry(const Path& path) {
+    if (!path.fits) return CursorAddressing::Unknown;
+    const int fd = open(path.text, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return CursorAddressing::Unknown;
     struct stat st {};
-    std::array<std::uint8_t, max_entry_bytes> entry;
+    // Static, not on the stack: only the pages an entry fills are touched.
+    static std::array<std::uint8_t, max_entry_bytes> entry;
     std::size_t len = 0;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         while (len < entry.size()) {
@@ -41,16 +62,24 @@ CursorAddressing read_entry(const char* path) {
 // letter's two hex digits (as some systems file them).
 CursorAddressing in_dir(const char* dir, std::size_t dir_len, const char* term) {
     if (dir_len == 0) return CursorAddressing::Unknown;
-    const int len = static_cast<int>(dir_len);
-    char path[max_path_bytes];
-    const unsigned char first = static_cast<unsigned char>(term[0]);
-    int n = std::snprintf(path, sizeof path, "%.*s/%c/%s", len, dir, term[0], term);
-    if (n > 0 && static_cast<std::size_t>(n) < sizeof path) {
-        if (CursorAddressing a = read_entry(path); a != CursorAddressing::Unknown) return a;
-    }
-    n = std::snprintf(path, sizeof path, "%.*s/%02x/%s", len, dir, first, term);
-    if (n > 0 && static_cast<std::size_t>(n) < sizeof path) return read_entry(path);
-    return CursorAddressing::Unknown;
+    const std::string_view name(term);
+    Path by_letter;
+    by_letter.add({dir, dir_len});
+    by_letter.add("/");
+    by_letter.add(name.substr(0, 1));
+    by_letter.add("/");
+    by_letter.add(name);
+    if (CursorAddressing a = read_entry(by_letter); a != CursorAddressing::Unknown) return a;
+    constexpr char hex[] = "0123456789abcdef";
+    const auto first = static_cast<unsigned char>(term[0]);
+    const char digits[2] = {hex[first >> 4], hex[first & 0x0F]};
+    Path by_hex;
+    by_hex.add({dir, dir_len});
+    by_hex.add("/");
+    by_hex.add({digits, 2});
+    by_hex.add("/");
+    by_hex.add(name);
+    return read_entry(by_hex);
 }
 
 CursorAddressing in_system_dirs(const char* term) {
@@ -73,11 +102,11 @@ CursorAddressing term_cursor_addressing(const char* term) {
         if (CursorAddressing a = in_dir(dir, std::strlen(dir), term); a != CursorAddressing::Unknown) return a;
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        char dir[max_path_bytes];
-        const int n = std::snprintf(dir, sizeof dir, "%s/.terminfo", home);
-        if (n > 0 && static_cast<std::size_t>(n) < sizeof dir) {
-            if (CursorAddressing a = in_dir(dir, static_cast<std::size_t>(n), term); a != CursorAddressing::Unknown)
-                return a;
+        Path dir;
+        dir.add(home);
+        dir.add("/.terminfo");
+        if (dir.fits) {
+            if (CursorAddressing a = in_dir(dir.text, dir.len, term); a != CursorAddressing::Unknown) return a;
         }
     }
     if (const char* dirs = std::getenv("TERMINFO_DIRS"); dirs != nullptr) {
