@@ -143,7 +143,7 @@ constexpr PageLine page_7_lines[] = {
     text_line("overdose harms the liver; many cold and combination pills have it."),
     blank_line(),
     text_line("Triptans, ergotamine or combination pills on 10 or more days a month"),
-    text_line("do the same. Drugs seldom cure migraine alone; page 3's habits help."),
+    text_line("also cause more headaches. Drugs rarely cure migraine; see page 3."),
     text_line("Get help at once for a sudden, very severe headache, or one with"),
     text_line("fever, a stiff neck, weakness or confusion, or after a head injury."),
 };
