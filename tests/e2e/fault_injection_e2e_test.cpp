@@ -65,14 +65,6 @@ INSTANTIATE_TEST_SUITE_P(Tours, FaultyCalls,
 
 // The sanitizers take the fault signals for their own reports, so these
 // cases run in builds without them.
-#if defined(__SANITIZE_ADDRESS__)
-#define GUIDE_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GUIDE_TEST_SANITIZED 1
-#endif
-#endif
-
 #ifndef GUIDE_TEST_SANITIZED
 struct FaultSignal {
     const char* name;

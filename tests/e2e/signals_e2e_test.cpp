@@ -149,14 +149,6 @@ TEST(SignalsE2E, SignalsIgnoredAtStartStayIgnored) {
 // The programs are built as this test is. Under the address sanitizer its
 // run-time needs descriptors of its own, so a process this short of them
 // cannot run at all and the case is left out of such a build.
-#if defined(__SANITIZE_ADDRESS__)
-#define GUIDE_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define GUIDE_TEST_SANITIZED 1
-#endif
-#endif
-
 #ifndef GUIDE_TEST_SANITIZED
 TEST(SignalsE2E, WithoutRoomForAWakeUpPipeKeysAndSignalsStillWork) {
     // Six descriptors, two of them taken: the three standard ones and the

@@ -2,6 +2,7 @@
 // its controlling terminal, and a reader that answers position requests.
 #include "pty_child.h"
 
+#include "host_pty.h"
 #include "launcher.h"
 #include "reaper.h"
 
@@ -55,17 +56,7 @@ PtyChild::~PtyChild() {
     close(slave_);
 }
 
-void PtyChild::send(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (errno != EINTR && errno != EAGAIN) {
-            return;
-        }
-    }
-}
+void PtyChild::send(const std::string& bytes) { write_all(master_, bytes); }
 
 void PtyChild::answer_requests(std::string_view fresh) {
     if (!responder_) return;

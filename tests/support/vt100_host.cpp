@@ -2,8 +2,9 @@
 // answers position requests, and the screen read back as glyphs.
 #include "vt100_host.h"
 
+#include "host_pty.h"
 #include "launcher.h"
-#include "reaper.h"
+#include "utf8.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -24,59 +25,21 @@ constexpr int host_cols = 80;
 constexpr int poll_ms = 20;
 
 std::string utf8(char32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
-void write_all(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-            return;
-        }
-    }
+    char bytes[4];
+    return std::string(bytes, encode_utf8(c, bytes));
 }
 
 }  // namespace
 
 Vt100Host::Vt100Host(const std::string& command, const std::vector<std::string>& environment)
     : vt_(host_rows, host_cols) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
-    winsize ws{};
-    ws.ws_row = host_rows;
-    ws.ws_col = host_cols;
-    ioctl(master_, TIOCSWINSZ, &ws);
-    const int slave = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave < 0) throw std::runtime_error("no pty");
-    fcntl(master_, F_SETFD, FD_CLOEXEC);
-    Launch l;
-    l.argv = {"/bin/sh", "-c", command};
-    l.env = environment;
+    const HostPty pty = open_host_pty(host_rows, host_cols);
+    master_ = pty.master;
+    std::vector<std::string> env = environment;
     for (const char* inherited : {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "GUIDE_TEST_TREE"})
-        if (const char* v = std::getenv(inherited)) l.env.push_back(std::string(inherited) + "=" + v);
-    l.stdin_fd = l.stdout_fd = l.stderr_fd = slave;
-    l.new_session = true;
-    child_ = launch(l);
-    close(slave);
+        if (const char* v = std::getenv(inherited)) env.push_back(std::string(inherited) + "=" + v);
+    child_ = launch_on_pty(pty, command, env);
+    close(pty.slave);
     if (child_ < 0) throw std::runtime_error("fork failed");
     reader_ = std::thread([this] { read_loop(); });
 }
@@ -84,10 +47,7 @@ Vt100Host::Vt100Host(const std::string& command, const std::vector<std::string>&
 Vt100Host::~Vt100Host() {
     stop_ = true;
     reader_.join();
-    // The child leads its own session, so its group holds the program too.
-    kill(-child_, SIGKILL);
-    waitpid(child_, nullptr, 0);
-    reap_session(child_, 0);
+    end_host_session(child_);
     close(master_);
 }
 

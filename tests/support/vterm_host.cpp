@@ -11,8 +11,8 @@
 
 #include <stdexcept>
 
+#include "host_pty.h"
 #include "launcher.h"
-#include "reaper.h"
 #include "utf8.h"
 
 namespace {
@@ -20,18 +20,6 @@ namespace {
 constexpr int host_rows = 25;
 constexpr int host_cols = 80;
 constexpr int poll_ms = 20;
-
-void write_all(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-            return;
-        }
-    }
-}
 
 // PC colour numbers back to ANSI ones, as tmux reports them (the table is
 // its own inverse).
@@ -50,21 +38,10 @@ std::string utf8(char32_t c) {
 
 VtermHost::VtermHost(const std::string& command, const std::vector<std::string>& changes)
     : vt_(host_rows, host_cols, true) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
-    winsize ws{};
-    ws.ws_row = host_rows;
-    ws.ws_col = host_cols;
-    ioctl(master_, TIOCSWINSZ, &ws);
-    const int slave = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave < 0) throw std::runtime_error("no pty");
-    Launch l;
-    l.argv = {"/bin/sh", "-c", command};
-    l.env = environment_with(changes);
-    l.stdin_fd = l.stdout_fd = l.stderr_fd = slave;
-    l.new_session = true;
-    child_ = launch(l);
-    close(slave);
+    const HostPty pty = open_host_pty(host_rows, host_cols);
+    master_ = pty.master;
+    child_ = launch_on_pty(pty, command, environment_with(changes));
+    close(pty.slave);
     if (child_ < 0) throw std::runtime_error("fork failed");
     reader_ = std::thread([this] { read_loop(); });
 }
@@ -72,9 +49,7 @@ VtermHost::VtermHost(const std::string& command, const std::vector<std::string>&
 VtermHost::~VtermHost() {
     stop_ = true;
     reader_.join();
-    kill(-child_, SIGKILL);
-    waitpid(child_, nullptr, 0);
-    reap_session(child_, 0);
+    end_host_session(child_);
     close(master_);
 }
 

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "host_pty.h"
 #include "launcher.h"
 #include "reaper.h"
 
@@ -28,18 +29,6 @@ constexpr double start_timeout_s = 60.0;
 constexpr double screen_answer_timeout_s = 10.0;
 
 std::string script_path() { return std::string(GUIDE_XTERM_JS_DIR) + "/host.mjs"; }
-
-void write_all(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
-            return;
-        }
-    }
-}
 
 std::string to_hex(const char* data, std::size_t len) {
     static const char* digits = "0123456789abcdef";
@@ -67,19 +56,9 @@ bool xterm_js_installed() {
 }
 
 XtermJsHost::XtermJsHost(const std::string& command, const std::vector<std::string>& changes, int reply_delay_ms) {
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
-    winsize ws{};
-    ws.ws_row = host_rows;
-    ws.ws_col = host_cols;
-    ioctl(master_, TIOCSWINSZ, &ws);
-    const int slave = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (slave < 0) throw std::runtime_error("no pty");
-    Launch program;
-    program.argv = {"/bin/sh", "-c", command};
-    program.env = environment_with(changes);
-    program.stdin_fd = program.stdout_fd = program.stderr_fd = slave;
-    program.new_session = true;
+    const HostPty pty = open_host_pty(host_rows, host_cols);
+    master_ = pty.master;
+    const std::vector<std::string> program_env = environment_with(changes);
 
     int in[2];
     int out[2];
@@ -102,16 +81,12 @@ XtermJsHost::XtermJsHost(const std::string& command, const std::vector<std::stri
         changed_.wait_for(hold, std::chrono::duration<double>(start_timeout_s), [this] { return ready_; });
     }
     // The program starts only once the terminal is there to answer it.
-    if (ready_) child_ = launch(program);
-    close(slave);
+    if (ready_) child_ = launch_on_pty(pty, command, program_env);
+    close(pty.slave);
 }
 
 XtermJsHost::~XtermJsHost() {
-    if (child_ > 0) {
-        kill(-child_, SIGKILL);
-        waitpid(child_, nullptr, 0);
-        reap_session(child_, 0);
-    }
+    end_host_session(child_);
     close(to_node_);  // node closes the browser and ends
     stop_ = true;
     reader_.join();
