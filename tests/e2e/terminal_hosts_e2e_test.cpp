@@ -120,29 +120,13 @@ std::string typed_bytes(const Key& key) {
     return std::string(bytes, encode_utf8(static_cast<char32_t>(key.value), bytes));
 }
 
-HostDriver vt100_driver(Vt100Host& v) {
+// A driver for any host that takes typed bytes and waits on its screen.
+template <class Host>
+HostDriver typing_driver(Host& h) {
     HostDriver d;
-    d.send = [&v](const Key& key) { v.type(typed_bytes(key)); };
-    d.wait_for = [&v](const std::function<bool(const TermScreen&)>& pred, double timeout_s) {
-        return v.wait_for(pred, timeout_s);
-    };
-    return d;
-}
-
-HostDriver vterm_driver(VtermHost& v) {
-    HostDriver d;
-    d.send = [&v](const Key& key) { v.type(typed_bytes(key)); };
-    d.wait_for = [&v](const std::function<bool(const TermScreen&)>& pred, double timeout_s) {
-        return v.wait_for(pred, timeout_s);
-    };
-    return d;
-}
-
-HostDriver xterm_js_driver(XtermJsHost& x) {
-    HostDriver d;
-    d.send = [&x](const Key& key) { x.type(typed_bytes(key)); };
-    d.wait_for = [&x](const std::function<bool(const TermScreen&)>& pred, double timeout_s) {
-        return x.wait_for(pred, timeout_s);
+    d.send = [&h](const Key& key) { h.type(typed_bytes(key)); };
+    d.wait_for = [&h](const std::function<bool(const TermScreen&)>& pred, double timeout_s) {
+        return h.wait_for(pred, timeout_s);
     };
     return d;
 }
@@ -215,9 +199,9 @@ TEST_P(TerminalHosts, TourShowsWhatPlainTmuxShows) {
                 inner, std::vector<std::string>{"TERM=xterm-256color", "TMUX", "LC_ALL=C.UTF-8", "LANG=C.UTF-8"});
             break;
     }
-    const HostDriver driver = vt100      ? vt100_driver(*vt100)
-                              : xterm_js ? xterm_js_driver(*xterm_js)
-                              : vterm    ? vterm_driver(*vterm)
+    const HostDriver driver = vt100      ? typing_driver(*vt100)
+                              : xterm_js ? typing_driver(*xterm_js)
+                              : vterm    ? typing_driver(*vterm)
                                          : tmux_driver(*tmux);
     // A VT100 shows no colours; every other host passes them on.
     const Compare how = vt100 ? Compare::GlyphsOnly : Compare::GlyphsAndColours;
