@@ -44,6 +44,7 @@ StartProblem start_problem(const StartFacts& facts) {
     if (!facts.input_open) return StartProblem::InputClosed;
     if (!facts.output_open) return StartProblem::OutputClosed;
     if (!facts.output_terminal) return StartProblem::OutputNotTerminal;
+    if (!facts.term_names_terminal) return StartProblem::None;
     if (facts.term == nullptr || facts.term[0] == '\0') return StartProblem::NoTerminalType;
     for (std::string_view name : cursorless_terms)
         if (name == facts.term) return StartProblem::CursorNotAddressable;

@@ -55,6 +55,9 @@ struct StartFacts {
     // What TERM's terminfo entry says of cursor addressing, where the
     // platform has such entries.
     CursorAddressing term_cursor = CursorAddressing::Unknown;
+    // Whether TERM names the terminal at all: false on a console that has
+    // no such variable (Windows), where the TERM checks do not apply.
+    bool term_names_terminal = true;
 };
 
 StartProblem start_problem(const StartFacts& facts);

@@ -20,8 +20,6 @@ constexpr UINT console_closed_status = 0xC000013A;
 constexpr DWORD chunk_size = 4096;
 // Without a wake-up event, waits look at the control flags this often.
 constexpr DWORD no_wake_check_ms = 100;
-// The console has no TERM to check: a name that no start check refuses.
-constexpr const char* console_terminal_type = "windows-console";
 
 // Keys from a pipe or file: a thread blocks in ReadFile and hands over one
 // read (one burst) at a time, so that the main thread can wait with a
@@ -282,7 +280,7 @@ void Terminal::start(const char* program_name) {
     start.input_open = input_open(win.in);
     start.output_open = handle_open(win.out);
     start.output_terminal = start.output_open && GetConsoleMode(win.out, &mode) != 0;
-    start.term = console_terminal_type;
+    start.term_names_terminal = false;  // the console has no TERM
     if (StartProblem problem = start_problem(start); problem != StartProblem::None)
         refuse_to_start(start_problem_text(problem));
 

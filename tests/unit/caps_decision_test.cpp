@@ -116,6 +116,9 @@ TEST(CapsDecision, StartRefusedWithoutADrawableTerminal) {
         {{true, true, true, "tty33", CursorAddressing::Missing}, StartProblem::CursorNotAddressable},
         {{true, true, true, "vt100", CursorAddressing::Addressable}, StartProblem::None},
         {{true, true, false, "tty33", CursorAddressing::Missing}, StartProblem::OutputNotTerminal},
+        // A console without TERM (Windows): only the descriptors are checked.
+        {{true, true, true, nullptr, CursorAddressing::Unknown, false}, StartProblem::None},
+        {{true, true, false, nullptr, CursorAddressing::Unknown, false}, StartProblem::OutputNotTerminal},
     };
     for (const Case& c : cases) {
         const std::string term = c.facts.term ? c.facts.term : "(unset)";
