@@ -44,9 +44,11 @@ public:
         return until([&](const std::string& out) { return out.find(text, text_from) != std::string::npos; },
                      timeout_s);
     }
-    // Every answer asked for so far has been sent.
+    // The probe has been seen and every answer asked for so far has been
+    // sent. The probe follows the title in its own write, so seeing the
+    // title alone does not mean it has been asked.
     bool answered_all() {
-        return until([&](const std::string&) { return due_.empty(); });
+        return until([&](const std::string&) { return probe_.probes() > 0 && due_.empty(); });
     }
 
     std::size_t text_from = 0;  // until_text looks from here on

@@ -107,6 +107,9 @@ int PtyChild::wait_exit(double timeout_s, bool keep_reading) {
         pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) {
             exited_ = true;
+            // What the program wrote just before it ended may still be on
+            // its way through the pty: read until the line stays quiet.
+            if (keep_reading) drain_until_quiet();
             return status;
         }
         if (Clock::now() > deadline) return -1;
@@ -115,6 +118,19 @@ int PtyChild::wait_exit(double timeout_s, bool keep_reading) {
         } else {
             poll(nullptr, 0, 10);
         }
+    }
+}
+
+void PtyChild::drain_until_quiet() {
+    constexpr int quiet_ms = 50;
+    for (;;) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, quiet_ms) <= 0) return;
+        char buf[65536];
+        const ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0) return;
+        output.append(buf, static_cast<std::size_t>(n));
+        answer_requests(std::string_view(buf, static_cast<std::size_t>(n)));
     }
 }
 

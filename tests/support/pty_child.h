@@ -53,6 +53,7 @@ private:
     std::optional<ProbeResponder> responder_;  // none: probes go unanswered
     bool exited_ = false;
     void answer_requests(std::string_view fresh);
+    void drain_until_quiet();
 };
 
 // Count of non-overlapping occurrences of `what` in `text`.
