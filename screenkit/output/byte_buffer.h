@@ -12,7 +12,9 @@
 // cannot happen for an 80x25 screen.
 template <std::size_t N>
 struct ByteBuffer {
-    std::array<char, N> data{};
+    // Left uninitialised: only the first len bytes are ever read, and a
+    // zero-fill would touch every page of a 64 KiB buffer at start-up.
+    std::array<char, N> data;
     std::size_t len = 0;
 
     void add(std::string_view s) {
