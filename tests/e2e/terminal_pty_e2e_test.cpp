@@ -89,7 +89,7 @@ TEST(TerminalPtyE2E, NoProbeWhereAnswersCannotComeBack) {
 
 TEST(TerminalPtyE2E, TerminatingSignalEndsTheProgramWhileOutputIsStalled) {
     PtyChild p({program_path("remedies")});
-    const struct termios before = p.mode();
+    const struct termios before = p.initial_mode;
     ASSERT_TRUE(p.read_until_text(title_prompt));
     p.send(" ");
     ASSERT_TRUE(p.read_until_text(menu_prompt));

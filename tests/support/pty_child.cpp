@@ -34,6 +34,7 @@ PtyChild::PtyChild(const std::vector<std::string>& argv, const std::vector<std::
     if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) throw std::runtime_error("openpty failed");
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
+    tcgetattr(slave_, &initial_mode);
     std::vector<std::string> changes = {"TERM=xterm-256color", "LC_ALL=C.UTF-8", "TMUX", "NO_COLOR"};
     changes.insert(changes.end(), env.begin(), env.end());
     Launch l;

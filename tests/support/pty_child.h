@@ -43,6 +43,8 @@ public:
     int wait_exit(double timeout_s = 15.0, bool keep_reading = true);
     // The tty's mode as the program's side sees it.
     struct termios mode() const;
+    // The tty's mode before the program started, to compare a restored one with.
+    struct termios initial_mode {};
 
     pid_t pid = -1;
     std::string output;  // every byte read so far
