@@ -132,12 +132,12 @@ constexpr PageLine page_6_lines[] = {
 // Entries 6 and 7; overuse; drugs alone are not a cure; when to get help at once.
 constexpr PageLine page_7_lines[] = {
     text_line("6. ASPIRIN and the related drugs ibuprofen and naproxen are first"),
-    text_line("choices for mild to moderate attacks, taken early at the dose on the"),
-    text_line("label. They can irritate the stomach and cause bleeding: with"),
-    text_line("ulcers, bleeding problems, kidney disease or asthma, ask a doctor"),
-    text_line("first. Aspirin is not for anyone under 16: it can cause Reye's"),
-    text_line("syndrome, a rare, serious illness. Painkillers taken on 15 or more"),
-    text_line("days a month cause more headaches."),
+    text_line("choices for mild to moderate attacks, taken early at the label dose."),
+    text_line("They can irritate the stomach and cause bleeding: with ulcers,"),
+    text_line("bleeding problems, kidney disease or asthma, or in pregnancy, ask a"),
+    text_line("doctor first. Aspirin is not for anyone under 16: it can cause"),
+    text_line("Reye's syndrome, a rare, serious illness. Painkillers taken on 15"),
+    text_line("or more days a month cause more headaches."),
     blank_line(),
     text_line("7. ACETAMINOPHEN is gentle on the stomach. Keep to the label dose:"),
     text_line("overdose harms the liver; many cold and combination pills have it."),
