@@ -2,7 +2,9 @@
 #include "console.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "cp437.h"
 
@@ -35,7 +37,12 @@ void put_glyph(ScreenModel& s, std::uint8_t glyph) {
 
 void clear_screen(Console& con) {
     ScreenModel& s = con.screen;
-    s.cells.fill(Cell{' ', s.attr()});
+    // One blank row, copied row by row: a fill cell by cell is two byte
+    // stores per cell, and a page turn starts with this.
+    std::array<Cell, screen_cols> blank_row;
+    blank_row.fill(Cell{' ', s.attr()});
+    for (int r = 0; r < screen_rows; ++r)
+        std::memcpy(&s.cells[static_cast<std::size_t>(r * screen_cols)], blank_row.data(), sizeof blank_row);
     s.row = 1;
     s.col = 1;
 }
@@ -53,7 +60,16 @@ void set_color(Console& con, int fg, int bg) {
 void put_text(Console& con, std::string_view text) {
     ScreenModel& s = con.screen;
     if (static_cast<int>(text.size()) > screen_cols + 1 - s.col && s.col != 1) model_new_line(s);
-    for (char ch : text) put_glyph(s, static_cast<std::uint8_t>(ch));
+    // What fits on the row goes in one loop; the rest wraps as put_glyph does.
+    const std::uint8_t attr = s.attr();
+    while (!text.empty()) {
+        if (s.col > screen_cols) model_new_line(s);
+        const std::size_t n = std::min(text.size(), static_cast<std::size_t>(screen_cols + 1 - s.col));
+        Cell* to = &s.at(s.row, s.col);
+        for (std::size_t i = 0; i < n; ++i) to[i] = Cell{static_cast<std::uint8_t>(text[i]), attr};
+        s.col += static_cast<int>(n);
+        text.remove_prefix(n);
+    }
 }
 
 void put_line(Console& con, std::string_view text) {

@@ -92,6 +92,22 @@ TEST(Console, WritingPastTheEndOfRow24Scrolls) {
     EXPECT_EQ(row_trimmed(sc.con.screen, 24), "z");
 }
 
+TEST(Console, TextLongerThanTwoRowsKeepsEveryGlyphAndItsColoursThroughAScroll) {
+    ScriptedConsole sc;
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += static_cast<char>('!' + i % 90);
+    set_color(sc.con, 14, 1);
+    locate(sc.con, 23, 1);
+    put_text(sc.con, text);
+    // Rows 23 and 24 took 160 glyphs; the rest scrolled the screen up once.
+    EXPECT_EQ(row_text(sc.con.screen, 22), text.substr(0, 80));
+    EXPECT_EQ(row_text(sc.con.screen, 23), text.substr(80, 80));
+    EXPECT_EQ(row_trimmed(sc.con.screen, 24), text.substr(160));
+    EXPECT_EQ(cursor(sc.con).row, 24);
+    EXPECT_EQ(cursor(sc.con).col, 41);
+    for (int col : {1, 40, 80}) EXPECT_EQ(sc.con.screen.at(23, col).attr, 0x1E) << col;
+}
+
 struct TabCase {
     int start_col;
     int target;
