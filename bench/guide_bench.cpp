@@ -5,6 +5,7 @@
 // cat echoing one byte and less paging the same pages), start-up against cat
 // writing the same screen, peak memory, heap allocations after start-up and the speed of
 // the line-editor fuzz target.
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -592,11 +593,38 @@ double fuzz_rate() {
     return units < 0 ? -1 : units / seconds;
 }
 
+// Keeps the benchmark, and the programs it starts (they inherit it), on the
+// CPU it runs on. Spread over several, a key's time also holds a wake-up
+// across cores whose cost changes with where the scheduler puts each
+// process, run to run and contestant to contestant; on one, every
+// contestant pays the same. The CPU, or -1 where it cannot be chosen.
+int pin_to_one_cpu(int& allowed_count) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return -1;
+    allowed_count = CPU_COUNT(&allowed);
+    int cpu = sched_getcpu();
+    if (cpu < 0 || !CPU_ISSET(cpu, &allowed))
+        for (cpu = 0; cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &allowed); ++cpu) {
+        }
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    return sched_setaffinity(0, sizeof one, &one) == 0 ? cpu : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
     const bool fuzz = !(argc > 1 && std::strcmp(argv[1], "--no-fuzz") == 0);
+    int cpus = 0;
+    const int pinned_cpu = pin_to_one_cpu(cpus);
+    if (pinned_cpu >= 0)
+        std::printf("every timing on CPU %d (the benchmark may use %d), the programs it starts too\n\n", pinned_cpu,
+                    cpus);
+    else
+        std::printf("timings on whatever CPUs the system picks: the benchmark could not keep to one\n\n");
 
     const RatioFigures start = startup_figures();
     std::printf("%-44s %10s %10s %10s %12s\n", "start-up to the title screen (ms)", "remedies", "cat", "ratio",
