@@ -18,6 +18,7 @@
 #include "e2e_helpers.h"
 #include "host_tour.h"
 #include "launcher.h"
+#include "model_utf8.h"
 #include "vt100_host.h"
 #include "vterm_host.h"
 #include "xterm_js_host.h"
@@ -116,8 +117,7 @@ struct MoshServer {
 // Keys as a terminal sends them: Enter as a carriage return, text as UTF-8.
 std::string typed_bytes(const Key& key) {
     if (key.code == KeyCode::Enter) return "\r";
-    char bytes[4];
-    return std::string(bytes, encode_utf8(static_cast<char32_t>(key.value), bytes));
+    return utf8_of(static_cast<char32_t>(key.value));
 }
 
 // A driver for any host that takes typed bytes and waits on its screen.

@@ -2,6 +2,7 @@
 #include "host_pty.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -10,9 +11,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "launcher.h"
 #include "reaper.h"
+
+namespace {
+
+constexpr int poll_ms = 20;  // how often the reader looks whether to stop
+
+}  // namespace
 
 HostPty open_host_pty(int rows, int cols) {
     HostPty pty;
@@ -56,5 +64,41 @@ void write_all(int fd, std::string_view bytes) {
         } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
             return;
         }
+    }
+}
+
+PtyHostSession::PtyHostSession(int rows, int cols, const std::string& command, const std::vector<std::string>& env,
+                               Output on_output)
+    : on_output_(std::move(on_output)) {
+    const HostPty pty = open_host_pty(rows, cols);
+    master_ = pty.master;
+    child_ = launch_on_pty(pty, command, env);
+    close(pty.slave);
+    if (child_ < 0) {
+        close(master_);
+        throw std::runtime_error("fork failed");
+    }
+    reader_ = std::thread([this] { read_loop(); });
+}
+
+PtyHostSession::~PtyHostSession() {
+    stop_ = true;
+    reader_.join();
+    end_host_session(child_);
+    close(master_);
+}
+
+void PtyHostSession::read_loop() {
+    char buf[4096];
+    while (!stop_) {
+        pollfd p{master_, POLLIN, 0};
+        if (poll(&p, 1, poll_ms) <= 0) continue;
+        const ssize_t n = read(master_, buf, sizeof buf);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            return;  // the pty closed: everything on it has ended
+        }
+        std::lock_guard<std::mutex> hold(lock);
+        on_output_(std::string_view(buf, static_cast<std::size_t>(n)));
     }
 }

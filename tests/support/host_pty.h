@@ -5,8 +5,12 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 struct HostPty {
@@ -24,3 +28,31 @@ pid_t launch_on_pty(const HostPty& pty, const std::string& command, const std::v
 void end_host_session(pid_t child);
 // Writes all of `bytes`, going on after EINTR and EAGAIN; stops at any other error.
 void write_all(int fd, std::string_view bytes);
+
+// A command on a pty of its own and a thread that passes everything it
+// writes to `on_output`, under `lock`. The owner declares it after what
+// on_output uses, so that the thread has stopped before those go.
+class PtyHostSession {
+public:
+    using Output = std::function<void(std::string_view)>;
+
+    PtyHostSession(int rows, int cols, const std::string& command, const std::vector<std::string>& env,
+                   Output on_output);
+    ~PtyHostSession();
+    PtyHostSession(const PtyHostSession&) = delete;
+    PtyHostSession& operator=(const PtyHostSession&) = delete;
+
+    // To the program, as typed on the keyboard or answered by the terminal.
+    void write(std::string_view bytes) { write_all(master_, bytes); }
+
+    std::mutex lock;  // held while on_output runs
+
+private:
+    void read_loop();
+
+    int master_ = -1;
+    pid_t child_ = -1;
+    Output on_output_;
+    std::atomic<bool> stop_{false};
+    std::thread reader_;
+};

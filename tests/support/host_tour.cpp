@@ -100,8 +100,7 @@ HostDriver tmux_driver(TmuxSession& t) {
         if (key.code == KeyCode::Enter) {
             t.send_keys({"Enter"});
         } else if (key.code == KeyCode::Text) {
-            char bytes[4];
-            t.send_text(std::string(bytes, encode_utf8(static_cast<char32_t>(key.value), bytes)));
+            t.send_text(utf8_of(static_cast<char32_t>(key.value)));
         } else {
             throw std::logic_error("a tour key the hosts do not type");
         }

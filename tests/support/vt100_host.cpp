@@ -2,69 +2,29 @@
 // answers position requests, and the screen read back as glyphs.
 #include "vt100_host.h"
 
-#include "host_pty.h"
-#include "launcher.h"
-#include "utf8.h"
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
+
+#include "model_utf8.h"
 
 namespace {
 
 constexpr int host_rows = 25;
 constexpr int host_cols = 80;
-constexpr int poll_ms = 20;
 
-std::string utf8(char32_t c) {
-    char bytes[4];
-    return std::string(bytes, encode_utf8(c, bytes));
+// The environment given, plus what the test's own passes on.
+std::vector<std::string> with_inherited(std::vector<std::string> env) {
+    for (const char* inherited : {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "GUIDE_TEST_TREE"})
+        if (const char* v = std::getenv(inherited)) env.push_back(std::string(inherited) + "=" + v);
+    return env;
 }
 
 }  // namespace
 
 Vt100Host::Vt100Host(const std::string& command, const std::vector<std::string>& environment)
-    : vt_(host_rows, host_cols) {
-    const HostPty pty = open_host_pty(host_rows, host_cols);
-    master_ = pty.master;
-    std::vector<std::string> env = environment;
-    for (const char* inherited : {"PATH", "HOME", "ASAN_OPTIONS", "UBSAN_OPTIONS", "GUIDE_TEST_TREE"})
-        if (const char* v = std::getenv(inherited)) env.push_back(std::string(inherited) + "=" + v);
-    child_ = launch_on_pty(pty, command, env);
-    close(pty.slave);
-    if (child_ < 0) throw std::runtime_error("fork failed");
-    reader_ = std::thread([this] { read_loop(); });
-}
-
-Vt100Host::~Vt100Host() {
-    stop_ = true;
-    reader_.join();
-    end_host_session(child_);
-    close(master_);
-}
-
-void Vt100Host::read_loop() {
-    char buf[4096];
-    while (!stop_) {
-        pollfd p{master_, POLLIN, 0};
-        if (poll(&p, 1, poll_ms) <= 0) continue;
-        ssize_t n = read(master_, buf, sizeof buf);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
-            return;  // the pty closed: everything on it has ended
-        }
-        std::lock_guard<std::mutex> hold(lock_);
-        take(buf, static_cast<std::size_t>(n));
-    }
-}
+    : vt_(host_rows, host_cols),
+      session_(host_rows, host_cols, command, with_inherited(environment),
+               [this](std::string_view bytes) { take(bytes); }) {}
 
 void Vt100Host::flush_text() {
     // Text before the next escape sequence; the model keeps a split character.
@@ -82,8 +42,8 @@ void Vt100Host::settle_repeat() {
     repeat_held_ = false;
 }
 
-void Vt100Host::take(const char* data, std::size_t len) {
-    pending_.append(data, len);
+void Vt100Host::take(std::string_view bytes) {
+    pending_.append(bytes);
     for (;;) {
         flush_text();
         if (pending_.size() < 2) return;  // empty, or a lone ESC waiting for more
@@ -108,7 +68,7 @@ void Vt100Host::take(const char* data, std::size_t len) {
         if (final_byte == 'n' && params == "6") {
             char reply[32];
             std::snprintf(reply, sizeof reply, "\x1b[%d;%dR", vt_.row, vt_.col);
-            write_all(master_, reply);
+            session_.write(reply);
             ++position_replies_;
             repeat_held_ = false;  // a repeat asked about at once is a probe, not drawing
         } else if (final_byte == 'b') {
@@ -122,16 +82,16 @@ void Vt100Host::take(const char* data, std::size_t len) {
     }
 }
 
-void Vt100Host::type(const std::string& bytes) { write_all(master_, bytes); }
+void Vt100Host::type(const std::string& bytes) { session_.write(bytes); }
 
 TermScreen Vt100Host::screen() {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(session_.lock);
     TermScreen s;
     s.rows = vt_.rows;
     s.cols = vt_.cols;
     s.cells.assign(static_cast<std::size_t>(s.rows), std::vector<TermCell>(static_cast<std::size_t>(s.cols)));
     for (int r = 1; r <= s.rows; ++r)
-        for (int c = 1; c <= s.cols; ++c) s.cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)].ch = utf8(vt_.at(r, c).ch);
+        for (int c = 1; c <= s.cols; ++c) s.cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)].ch = utf8_of(vt_.at(r, c).ch);
     s.cursor_row = vt_.row;
     s.cursor_col = vt_.col;
     s.cursor_visible = vt_.cursor_shown;
@@ -143,11 +103,11 @@ bool Vt100Host::wait_for(const std::function<bool(const TermScreen&)>& pred, dou
 }
 
 int Vt100Host::repeats_ignored() {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(session_.lock);
     return repeats_ignored_ + (repeat_held_ ? 1 : 0);
 }
 
 int Vt100Host::position_replies() {
-    std::lock_guard<std::mutex> hold(lock_);
+    std::lock_guard<std::mutex> hold(session_.lock);
     return position_replies_;
 }

@@ -6,16 +6,12 @@
 // the terminal prove it can shows a garbled screen.
 #pragma once
 
-#include <sys/types.h>
-
-#include <atomic>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <utility>
+#include <string_view>
 #include <vector>
 
+#include "host_pty.h"
 #include "tmux_session.h"
 #include "vt_screen.h"
 
@@ -25,7 +21,6 @@ public:
     // given (NAME=value entries) plus PATH, HOME, the sanitizer options and
     // GUIDE_TEST_TREE from the test's own.
     Vt100Host(const std::string& command, const std::vector<std::string>& environment);
-    ~Vt100Host();
     Vt100Host(const Vt100Host&) = delete;
     Vt100Host& operator=(const Vt100Host&) = delete;
 
@@ -39,19 +34,14 @@ public:
     int position_replies();  // ESC [ 6 n requests answered
 
 private:
-    void read_loop();
-    void take(const char* data, std::size_t len);  // under lock_
-    void flush_text();                              // under lock_
-    void settle_repeat();                           // under lock_: a held repeat drew
+    void take(std::string_view bytes);  // under session_.lock
+    void flush_text();                  // under session_.lock
+    void settle_repeat();               // under session_.lock: a held repeat drew
 
-    int master_ = -1;
-    pid_t child_ = -1;
-    std::mutex lock_;
     VtScreen vt_;
     std::string pending_;  // bytes not yet passed on: an unfinished escape sequence, or text
     int repeats_ignored_ = 0;
     bool repeat_held_ = false;  // the last sequence was a repeat; a probe if ESC [ 6 n follows
     int position_replies_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread reader_;
+    PtyHostSession session_;  // last: its reader uses all of the above
 };

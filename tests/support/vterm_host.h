@@ -3,15 +3,11 @@
 // libvterm's own answers (position reports) go back to the program.
 #pragma once
 
-#include <sys/types.h>
-
-#include <atomic>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "host_pty.h"
 #include "tmux_session.h"
 #include "vterm_screen.h"
 
@@ -19,7 +15,6 @@ class VtermHost {
 public:
     // Runs `command` with sh on an 80x25 pty with the given environment changes.
     VtermHost(const std::string& command, const std::vector<std::string>& changes);
-    ~VtermHost();
     VtermHost(const VtermHost&) = delete;
     VtermHost& operator=(const VtermHost&) = delete;
 
@@ -29,12 +24,6 @@ public:
     int repeats_mended();                 // see VtermScreen::apply
 
 private:
-    void read_loop();
-
-    int master_ = -1;
-    pid_t child_ = -1;
-    std::mutex lock_;
     VtermScreen vt_;
-    std::atomic<bool> stop_{false};
-    std::thread reader_;
+    PtyHostSession session_;  // last: its reader uses vt_
 };

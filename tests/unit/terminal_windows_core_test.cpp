@@ -106,19 +106,14 @@ VtScreen drawn(const FakeConsole& f) {
 
 std::string vt_row(VtScreen& vt, int row) {
     std::string out;
-    for (int c = 1; c <= vt.cols; ++c) {
-        char bytes[4];
-        out.append(bytes, encode_utf8(vt.at(row, c).ch, bytes));
-    }
+    for (int c = 1; c <= vt.cols; ++c) out += utf8_of(vt.at(row, c).ch);
     return out;
 }
 
 std::string cell_row(const FakeConsole& f, int row) {
     std::string out;
-    for (int c = 0; c < screen_cols; ++c) {
-        char bytes[4];
-        out.append(bytes, encode_utf8(f.cells[static_cast<std::size_t>((row - 1) * screen_cols + c)].ch, bytes));
-    }
+    for (int c = 0; c < screen_cols; ++c)
+        out += utf8_of(static_cast<char32_t>(f.cells[static_cast<std::size_t>((row - 1) * screen_cols + c)].ch));
     return out;
 }
 
