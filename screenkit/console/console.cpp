@@ -33,6 +33,15 @@ void put_glyph(ScreenModel& s, std::uint8_t glyph) {
     ++s.col;
 }
 
+int last_drawn_row(const ScreenModel& s, int rows, int cols) {
+    rows = std::min(rows, screen_rows);
+    cols = std::min(cols, screen_cols);
+    for (int row = rows; row >= 1; --row)
+        for (int col = 1; col <= cols; ++col)
+            if (!looks_erased(s.at(row, col))) return row;
+    return 0;
+}
+
 // ---- operations -------------------------------------------------------------
 
 void clear_screen(Console& con) {

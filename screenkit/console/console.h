@@ -88,6 +88,9 @@ std::string read_line(Console& con, std::string_view prompt);
 void put_glyph(ScreenModel& screen, std::uint8_t glyph);
 void model_new_line(ScreenModel& screen);
 void scroll_up(ScreenModel& screen);
+// The last row, within the first rows x cols of the model, that shows
+// anything but default blanks; 0 when none does.
+int last_drawn_row(const ScreenModel& screen, int rows, int cols);
 
 // The code read_key returns for a key: its code page 437 character, 0 for a
 // key without one.

@@ -37,6 +37,13 @@ std::size_t pump_space(const KeyPump& pump) { return decoder_space(pump.decoder)
 void pump_feed(KeyPump& pump, const std::uint8_t* data, std::size_t n, long long now_ms) {
     const bool continues_burst = pump.decoder.state == DecoderState::Waiting;
     decoder_feed(pump.decoder, data, n, now_ms, continues_burst);
+    ++pump.reads;
+}
+
+bool pump_bell_due(KeyPump& pump) {
+    if (pump.bell_read == pump.reads) return false;
+    pump.bell_read = pump.reads;
+    return true;
 }
 
 void pump_looked(KeyPump& pump, long long now_ms) { pump.looked_ms = now_ms; }

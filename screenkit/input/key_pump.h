@@ -63,12 +63,17 @@ struct KeyPump {
     long long looked_ms = -1;             // when the back end last looked for input
     bool dropping_press = false;          // keys continuing the press a Press wait took are dropped
     bool input_ended = false;             // set by the back end: no byte will come any more
+    unsigned reads = 0;                   // reads fed so far: the keys of one read are one burst
+    unsigned bell_read = ~0U;             // the read during which the bell last rang
 };
 
 // Room for the next read.
 std::size_t pump_space(const KeyPump& pump);
 // The bytes of one read, arrived at now_ms.
 void pump_feed(KeyPump& pump, const std::uint8_t* data, std::size_t n, long long now_ms);
+// Whether to ring the bell now: keys read together (a paste) ring it once
+// per read. Records the ring.
+bool pump_bell_due(KeyPump& pump);
 // The back end looked for input at now_ms (a wait ended).
 void pump_looked(KeyPump& pump, long long now_ms);
 // `count` position requests went out at now_ms; their answers are awaited timeout_ms.

@@ -6,16 +6,13 @@
 #include <cstdlib>
 
 #include "posix_job_control.h"
+#include "posix_signals.h"
 #include "posix_tty_modes.h"
 #include "posix_write.h"
 
 void end_by_signal(PosixTerminal& term, int sig) {
     if (in_foreground(term)) restore_terminal(term.shared, true);
-    signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    default_and_unblock(sig);
     raise(sig);
     _exit(128 + sig);
 }

@@ -23,11 +23,7 @@ constexpr int background_check_ms = 100;
 // stops too and the job's shell sees the job stopped. Stopping only this
 // process would leave the parent waiting, and the shell with it.
 void stop_here(PosixTerminal& term) {
-    signal(SIGTSTP, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    default_and_unblock(SIGTSTP);
     if (kill(0, SIGTSTP) != 0) raise(SIGTSTP);  // stopped here until continued
     if (!install_stop_handler()) end_with_message(term, "the stop handler cannot be installed again");
 }
@@ -68,13 +64,8 @@ void window_changed(PosixTerminal& term, const ScreenModel& screen) {
 bool in_foreground(const PosixTerminal& term) {
     const int fd = term.shared.mode_fd;
     if (fd < 0) return true;
-    sigset_t ttou;
-    sigset_t old;
-    sigemptyset(&ttou);
-    sigaddset(&ttou, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &ttou, &old);
-    pid_t owner = tcgetpgrp(fd);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
+    // Asking is allowed from the background: no stop signal comes of it.
+    const pid_t owner = tcgetpgrp(fd);
     return owner < 0 || owner == getpgrp();
 }
 
@@ -92,7 +83,6 @@ void suspend(PosixTerminal& term, const ScreenModel& screen) {
     consume_replies(term, screen);  // no answer left for the shell to read
     restore_terminal(term.shared, true);  // the shell's job message lands below the screen
     stop_here(term);
-    term.shared.pending_cont = 0;
     resume(term, screen);
 }
 

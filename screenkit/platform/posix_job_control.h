@@ -5,8 +5,7 @@
 #include "console.h"
 #include "posix_terminal_state.h"
 
-// Whether the program's process group owns the terminal, asked without
-// being stopped for it.
+// Whether the program's process group owns the terminal.
 bool in_foreground(const PosixTerminal& term);
 
 // Restores the terminal, stops, and once continued and in the foreground

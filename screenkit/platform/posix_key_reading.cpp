@@ -32,7 +32,6 @@ void read_input(PosixTerminal& term, const ScreenModel& screen) {
     ssize_t n = read(term.in_fd, buf, std::min(space, sizeof buf));
     if (n > 0) {
         pump_feed(term.pump, buf, static_cast<std::size_t>(n), now_ms());
-        ++term.burst;
         return;
     }
     if (n == 0 || (errno != EINTR && errno != EAGAIN)) input_closed(term, screen);

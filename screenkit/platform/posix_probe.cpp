@@ -18,12 +18,11 @@ void start_probe(PosixTerminal& term, const ScreenModel& screen) {
     present(term, screen);  // the cursor back where the screen has it
 }
 
-bool probe_settled(PosixTerminal& term) {
+void probe_settled(PosixTerminal& term) {
     if (term.probe_sent && !term.probe_applied && !probe_waiting(term.probe, now_ms())) {
         term.probe_applied = true;
         term.facts.repeat_ascii = term.probe.of(ProbeKind::Ascii);
         term.facts.repeat_multibyte = term.probe.of(ProbeKind::Multibyte);
         apply_caps(term);
     }
-    return !term.probe_sent || term.probe_applied;
 }

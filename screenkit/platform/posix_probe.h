@@ -7,6 +7,5 @@
 
 void start_probe(PosixTerminal& term, const ScreenModel& screen);
 
-// Applies the answers once every one is in, or the time is up; true when
-// nothing is awaited any more.
-bool probe_settled(PosixTerminal& term);
+// Applies the answers once every one is in, or the time is up.
+void probe_settled(PosixTerminal& term);

@@ -11,18 +11,6 @@
 
 namespace {
 
-// The last row within the terminal that shows anything but default blanks.
-int last_drawn_row(const PosixTerminal& term, const ScreenModel& screen) {
-    const int rows = std::min(screen_rows, term.renderer.caps.rows);
-    const int cols = std::min(screen_cols, term.renderer.caps.cols);
-    for (int row = rows; row >= 1; --row)
-        for (int col = 1; col <= cols; ++col) {
-            const Cell& cell = screen.at(row, col);
-            if (!looks_erased(cell)) return row;
-        }
-    return 0;
-}
-
 // What a window needs to show the edited line: its cursor's row, and its
 // column (81, past the end, shows at 80). 0 where the window has enough.
 struct SizeNeeded {
@@ -89,7 +77,8 @@ void present(PosixTerminal& term, const ScreenModel& screen) {
     }
     term.size_notice_shown = false;
     std::string_view bytes = render(term.renderer, screen);
-    const int drawn = last_drawn_row(term, screen);
+    if (bytes.empty()) return;  // nothing changed, the drawn rows neither
+    const int drawn = last_drawn_row(screen, term.renderer.caps.rows, term.renderer.caps.cols);
     // While the frame goes out, the old and the new rows may both show.
     term.shared.drawn_rows = std::max(static_cast<int>(term.shared.drawn_rows), drawn);
     send(term, bytes);

@@ -167,6 +167,14 @@ bool install_handlers(PosixTerminal& term) {
     return !in.failed;
 }
 
+void default_and_unblock(int sig) {
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 bool install_stop_handler() {
     Installing in;
     in.install(SIGTSTP, on_stop_signal, 0);

@@ -29,5 +29,9 @@ bool install_handlers(PosixTerminal& term);
 // it could not.
 bool install_stop_handler();
 
+// Gives sig its default action and unblocks it, so that raising it now
+// acts at once (ends or stops the process).
+void default_and_unblock(int sig);
+
 // Empties the wake-up pipe.
 void drain_wake_pipe(const PosixTerminal& term);

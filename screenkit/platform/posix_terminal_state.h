@@ -54,8 +54,6 @@ struct PosixTerminal {
     RepeatProbe probe;
     bool probe_sent = false;
     bool probe_applied = false;
-    unsigned burst = 0;               // reads so far: the keys of one read are one burst
-    unsigned bell_burst = ~0U;        // the burst that last rang the bell
     bool size_notice_shown = false;   // the window shows the "too small" line, not the frame
     bool ending = false;              // end_program has begun
 

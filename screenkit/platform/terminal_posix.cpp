@@ -75,10 +75,7 @@ Key Terminal::wait_press(const ScreenModel& screen) { return wait_for(screen, Ke
 void Terminal::bell(const ScreenModel& screen) {
     PosixTerminal& term = posix_terminal;
     present(term, screen);
-    // Keys read together (a paste) ring once per read.
-    if (term.bell_burst == term.burst) return;
-    term.bell_burst = term.burst;
-    send(term, "\a");
+    if (pump_bell_due(term.pump)) send(term, "\a");
 }
 
 void Terminal::end_program(const ScreenModel& screen, int status) {

@@ -140,16 +140,6 @@ bool present_cells(WindowsConsole& wc, const ScreenModel& screen) {
     return true;
 }
 
-// The last window row that shows anything but default blanks.
-int last_drawn_row(const WindowsConsole& wc, const ScreenModel& screen) {
-    const int rows = std::min(screen_rows, wc.renderer.caps.rows);
-    const int cols = std::min(screen_cols, wc.renderer.caps.cols);
-    for (int row = rows; row >= 1; --row)
-        for (int col = 1; col <= cols; ++col)
-            if (!looks_erased(screen.at(row, col))) return row;
-    return 0;
-}
-
 // The cursor to column 1 of the row below what was drawn (scrolling when
 // that is the window's last row), or to the top when nothing was.
 void to_fresh_row(WindowsConsole& wc) {
@@ -243,7 +233,6 @@ void set_input_mode(WindowsConsole& wc) {
 void feed(WindowsConsole& wc, const unsigned char* bytes, std::size_t n) {
     if (n == 0) return;
     pump_feed(wc.pump, bytes, n, wc.calls.now_ms(wc.calls.ctx));
-    ++wc.burst;
 }
 
 bool records_pending(const WindowsConsole& wc) { return wc.pending.next < wc.pending.count; }
@@ -279,7 +268,7 @@ void read_console(WindowsConsole& wc) {
     PendingRecords& p = wc.pending;
     std::size_t count = 0;
     if (!wc.calls.read_records(wc.calls.ctx, p.records.data(), p.records.size(), &count)) {
-        wc.input_ended = true;
+        wc.pump.input_ended = true;
         return;
     }
     p.count = std::min(count, p.records.size());
@@ -292,7 +281,7 @@ void read_pipe(WindowsConsole& wc) {
     unsigned char bytes[sizeof(KeyDecoder::buf)];
     const std::size_t n = wc.calls.read_bytes(wc.calls.ctx, bytes, pump_space(wc.pump));
     if (n == 0) {
-        wc.input_ended = true;
+        wc.pump.input_ended = true;
         return;
     }
     feed(wc, bytes, n);
@@ -309,10 +298,7 @@ bool wait_input(WindowsConsole& wc, int timeout_ms) {
         if (pump_space(wc.pump) >= key_sequence_max) feed_pending(wc);
         return !wc.size_changed;
     }
-    if (wc.input_ended) {
-        wc.pump.input_ended = true;
-        return false;
-    }
+    if (wc.pump.input_ended) return false;
     const bool idle = timeout_ms == wait_forever;
     switch (wc.calls.wait(wc.calls.ctx, idle ? size_check_ms : timeout_ms)) {
         case ConsoleWait::Input:
@@ -321,10 +307,8 @@ bool wait_input(WindowsConsole& wc, int timeout_ms) {
             } else {
                 read_pipe(wc);
             }
-            if (wc.input_ended) wc.pump.input_ended = true;
-            return !wc.input_ended && !wc.size_changed;
+            return !wc.pump.input_ended && !wc.size_changed;
         case ConsoleWait::Failed:
-            wc.input_ended = true;
             wc.pump.input_ended = true;
             return false;
         case ConsoleWait::Wake: return false;
@@ -374,7 +358,7 @@ bool console_present(WindowsConsole& wc, const ScreenModel& screen) {
     } else {
         ok = present_cells(wc, screen);
     }
-    wc.drawn_rows = last_drawn_row(wc, screen);
+    wc.drawn_rows = last_drawn_row(screen, wc.renderer.caps.rows, wc.renderer.caps.cols);
     return ok;
 }
 
@@ -404,16 +388,13 @@ KeyWait console_wait_key(WindowsConsole& wc, const ScreenModel& screen, KeyUnit 
             return {WaitEnd::Key, plain_key(KeyCode::CtrlC)};
         }
         // Input ended and the pump has handed out all it held.
-        if (wc.input_ended && !records_pending(wc)) return {WaitEnd::InputClosed, {}};
+        if (wc.pump.input_ended && !records_pending(wc)) return {WaitEnd::InputClosed, {}};
     }
 }
 
 bool console_bell(WindowsConsole& wc, const ScreenModel& screen) {
     if (!console_present(wc, screen)) return false;
-    // Keys read together (a paste) ring once per read.
-    if (wc.bell_burst == wc.burst) return true;
-    wc.bell_burst = wc.burst;
-    return send(wc, "\a");
+    return !pump_bell_due(wc.pump) || send(wc, "\a");
 }
 
 void console_restore(WindowsConsole& wc) {

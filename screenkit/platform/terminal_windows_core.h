@@ -87,10 +87,7 @@ struct WindowsConsole {
     PendingRecords pending;
     SavedConsole saved;
     bool console_input = false;  // keys are console records, not bytes from a pipe
-    bool input_ended = false;
     bool size_changed = false;   // a size record came, or a while passed: look at the window
-    unsigned burst = 0;               // reads so far: the keys of one read are one burst
-    unsigned bell_burst = ~0U;        // the burst that last rang the bell
     int drawn_rows = 0;               // the last window row showing anything
 
     std::atomic<int> pending_ctrl_c{0};
