@@ -19,3 +19,18 @@ struct CursorPlace {
 // ESC [ n A/B/C/D) from `from` to (row, col); only the absolute one from an
 // unknown place. Empty when already there.
 CursorMove cursor_move(const TerminalCaps& caps, const CursorPlace& from, int row, int col);
+
+// Before handing the terminal back: the cursor to column 1 of the row below
+// the last one drawn (to that row, then CR LF, which scrolls at the bottom),
+// or to the top when nothing was drawn. Plain memory, so signal handlers
+// may use it.
+template <std::size_t N>
+void add_fresh_row(ByteBuffer<N>& out, int drawn_rows) {
+    if (drawn_rows > 0) {
+        out.add("\x1b[");
+        out.add_number(drawn_rows);
+        out.add(";1H\r\n");
+    } else {
+        out.add("\x1b[H");
+    }
+}

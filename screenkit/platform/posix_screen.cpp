@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "decimal.h"
+#include "byte_buffer.h"
 #include "posix_write.h"
 
 namespace {
@@ -36,33 +36,28 @@ SizeNeeded entry_line_needs(const PosixTerminal& term, const ScreenModel& screen
 void show_size_notice(PosixTerminal& term, SizeNeeded need) {
     if (term.size_notice_shown) return;
     const TerminalCaps& caps = term.renderer.caps;
-    char bytes[96];
-    std::size_t n = 0;
-    auto add = [&](std::string_view text) {
-        for (char c : text) bytes[n++] = c;
-    };
-    auto add_number = [&](int v) { n += format_decimal(v, bytes + n); };
-    add("\x1b[m\x1b[H\x1b[2J");  // default colours, the whole window blank
-    const std::size_t text_start = n;
-    add("Window too small: needs ");
+    ByteBuffer<96> out;
+    out.add("\x1b[m\x1b[H\x1b[2J");  // default colours, the whole window blank
+    const std::size_t text_start = out.len;
+    out.add("Window too small: needs ");
     if (need.cols > 0) {
-        add_number(need.cols);
-        add(" columns");
-        if (need.rows > 0) add(" and ");
+        out.add_number(need.cols);
+        out.add(" columns");
+        if (need.rows > 0) out.add(" and ");
     }
     if (need.rows > 0) {
-        add_number(need.rows);
-        add(" rows");
+        out.add_number(need.rows);
+        out.add(" rows");
     }
-    if (n - text_start > static_cast<std::size_t>(caps.cols)) {
-        n = text_start;
-        add("needs ");
-        add_number(need.cols > 0 ? need.cols : caps.cols);
-        add("x");
-        add_number(need.rows > 0 ? need.rows : caps.rows);
-        n = std::min(n, text_start + static_cast<std::size_t>(caps.cols));
+    if (out.len - text_start > static_cast<std::size_t>(caps.cols)) {
+        out.len = text_start;
+        out.add("needs ");
+        out.add_number(need.cols > 0 ? need.cols : caps.cols);
+        out.add("x");
+        out.add_number(need.rows > 0 ? need.rows : caps.rows);
+        out.len = std::min(out.len, text_start + static_cast<std::size_t>(caps.cols));
     }
-    send(term, std::string_view(bytes, n));
+    send(term, out.view());
     renderer_invalidate(term.renderer);  // the whole frame again once it fits
     term.shared.drawn_rows = 1;
     term.size_notice_shown = true;

@@ -2,10 +2,9 @@
 #include "posix_tty_modes.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 
-#include "decimal.h"
+#include "cursor_moves.h"
 #include "posix_screen.h"
 #include "posix_write.h"
 
@@ -64,23 +63,10 @@ void enter_program_modes(PosixTerminal& term) {
 
 void restore_terminal(SignalShared& shared, bool fresh_row) {
     if (shared.modes_on == 0) return;
-    char bytes[64];
-    std::size_t n = 0;
-    if (fresh_row) {
-        int row = shared.drawn_rows;
-        bytes[n++] = '\x1b';
-        bytes[n++] = '[';
-        if (row > 0) {
-            n += format_decimal(row, bytes + n);
-            std::memcpy(bytes + n, ";1H\r\n", 5);
-            n += 5;
-        } else {
-            bytes[n++] = 'H';
-        }
-    }
-    std::memcpy(bytes + n, restore_output_bytes.data(), restore_output_bytes.size());
-    n += restore_output_bytes.size();
-    (void)write_screen(shared, bytes, n, restore_budget_ms, false);
+    ByteBuffer<64> bytes;
+    if (fresh_row) add_fresh_row(bytes, shared.drawn_rows);
+    bytes.add(restore_output_bytes);
+    (void)write_screen(shared, bytes.data.data(), bytes.len, restore_budget_ms, false);
     if (shared.mode_saved) set_mode(shared, shared.saved_mode);
     shared.modes_on = 0;
 }

@@ -7,7 +7,7 @@
 
 #include "caps_decision.h"
 #include "cp437.h"
-#include "decimal.h"
+#include "cursor_moves.h"
 #include "text_style.h"
 
 namespace {
@@ -145,17 +145,9 @@ bool present_cells(WindowsConsole& wc, const ScreenModel& screen) {
 void to_fresh_row(WindowsConsole& wc) {
     const int row = wc.drawn_rows;
     if (wc.path == OutputPath::Vt) {
-        char bytes[32];
-        std::size_t n = 0;
-        bytes[n++] = '\x1b';
-        bytes[n++] = '[';
-        if (row > 0) {
-            n += format_decimal(row, bytes + n);
-            for (char c : std::string_view(";1H\r\n")) bytes[n++] = c;
-        } else {
-            bytes[n++] = 'H';
-        }
-        (void)send(wc, std::string_view(bytes, n));
+        ByteBuffer<32> bytes;
+        add_fresh_row(bytes, row);
+        (void)send(wc, bytes.view());
         return;
     }
     ConsoleWindow win{};
