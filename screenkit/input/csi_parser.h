@@ -11,6 +11,8 @@ inline constexpr std::size_t max_sequence = 64;
 // Parameters kept; further ones are counted only.
 inline constexpr int max_params = 4;
 
+inline constexpr std::uint8_t esc = 0x1B;
+
 enum class Intro : std::uint8_t { Csi, Ss3, LinuxF };  // ESC [, ESC O, ESC [ [
 
 constexpr bool is_param_byte(std::uint8_t c) { return c >= 0x30 && c <= 0x3F; }

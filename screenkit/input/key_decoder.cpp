@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::uint8_t esc = 0x1B;
-constexpr int modify_other_keys = 27;  // CSI 27 ; mods ; code ~
 
 // ESC ] OSC, ESC P DCS, ESC _ APC, ESC ^ PM, ESC X SOS
 bool is_string_intro(std::uint8_t c) { return c == ']' || c == 'P' || c == '_' || c == '^' || c == 'X'; }
@@ -64,14 +62,7 @@ Step complete_sequence(const KeyDecoder& dec, const ParsedSequence& seq) {
         if (report.kind == ReportKind::Swallowed) return swallow_step(report.used);
         return Step{Step::Report, report.used, {}, false, report};
     }
-    if (seq.intro == Intro::Csi && seq.final_byte == '~' && seq.param_count == 3 &&
-        seq.param(0, -1) == modify_other_keys)
-        return key_step(code_point_key(seq.param(2, -1), seq.param(1, 1)), seq.length);
-    if (seq.intro == Intro::Csi && seq.final_byte == 'u')
-        return key_step(code_point_key(seq.param(0, -1), seq.param(1, 1)), seq.length);
-    Key key = plain_key(KeyCode::Other);
-    sequence_key(seq, key);
-    return key_step(key, seq.length);
+    return key_step(sequence_key(seq), seq.length);
 }
 
 // ESC [ or ESC O and what follows.
@@ -222,7 +213,7 @@ int decoder_wait_ms(const KeyDecoder& dec) {
     const std::uint8_t* b = dec.buf.data();
     if (dec.len == 1 && b[0] == esc) return dec.escape_wait_ms;
     // ESC [ M, the SCO F1 key, or the start of an X10 mouse report.
-    if (dec.len >= 3 && dec.len < 6 && b[0] == esc && b[1] == '[' && b[2] == 'M') return dec.escape_wait_ms;
+    if (dec.len >= 3 && dec.len < 3 + x10_report_bytes && b[0] == esc && b[1] == '[' && b[2] == 'M') return dec.escape_wait_ms;
     return sequence_timeout_ms;
 }
 

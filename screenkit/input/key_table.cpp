@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::uint8_t esc = 0x1B;
 
 // Modifier bits as in the xterm modifier parameter minus one.
 constexpr int mod_shift = 1;
@@ -144,9 +143,18 @@ Key byte_key(std::uint8_t c) {
     }
 }
 
+namespace {
+
+constexpr int modify_other_keys = 27;  // CSI 27 ; mods ; code ~
+
+// An xterm modifier parameter (1 + the bits; absent or 1: none) as bits.
+int modifier_bits(int param) { return param > 1 ? param - 1 : 0; }
+
+// A key given as a code point and an xterm modifier parameter: the key it
+// names where that is plain, else Other.
 Key code_point_key(int cp, int mod_param) {
     const Key other = plain_key(KeyCode::Other);
-    int mods = mod_param > 1 ? mod_param - 1 : 0;
+    int mods = modifier_bits(mod_param);
     const bool caps = (mods & mod_caps_lock) != 0;
     mods &= ~(mod_caps_lock | mod_num_lock);
     if (cp < 0) return other;
@@ -170,7 +178,9 @@ Key code_point_key(int cp, int mod_param) {
     return other;
 }
 
-bool sequence_key(const ParsedSequence& seq, Key& key) {
+// The key a row of the table names; Other when none does.
+Key table_key(const ParsedSequence& seq) {
+    const Key other = plain_key(KeyCode::Other);
     char final_byte = seq.final_byte;
     int mods = 0;
     int number = -1;
@@ -182,23 +192,32 @@ bool sequence_key(const ParsedSequence& seq, Key& key) {
         if (final_byte == '@') mods |= mod_ctrl | mod_shift;
         final_byte = '~';
         number = seq.params[0];
-        if (seq.param_count >= 2 && seq.params[1] >= 1) mods |= seq.params[1] - 1;
-        if (number < 0) return false;
+        if (seq.param_count >= 2) mods |= modifier_bits(seq.params[1]);
+        if (number < 0) return other;
     } else if (seq.intro == Intro::Ss3) {
         // Some terminals send SS3 with the modifier as its only parameter.
         const int last = std::min(seq.param_count, max_params) - 1;
-        if (last >= 0 && seq.params[last] >= 1) mods |= seq.params[last] - 1;
+        if (last >= 0) mods |= modifier_bits(seq.params[last]);
     } else if (seq.param_count >= 2) {
-        if (seq.params[0] > 1) return false;  // CSI 1;mod X is the only parameter form
-        if (seq.params[1] >= 1) mods |= seq.params[1] - 1;
+        if (seq.params[0] > 1) return other;  // CSI 1;mod X is the only parameter form
+        mods |= modifier_bits(seq.params[1]);
     } else if (seq.param_count == 1 && seq.params[0] > 1) {
-        return false;
+        return other;
     }
     for (const KeyRow& row : key_table) {
         if (row.intro != seq.intro || row.final_byte != final_byte) continue;
         if (tilde_form && row.number != number) continue;
-        key = apply_modifiers(row.code, row.value, mods | row.mods);
-        return true;
+        return apply_modifiers(row.code, row.value, mods | row.mods);
     }
-    return false;
+    return other;
+}
+
+}  // namespace
+
+Key sequence_key(const ParsedSequence& seq) {
+    if (seq.intro == Intro::Csi && seq.final_byte == '~' && seq.param_count == 3 &&
+        seq.param(0, -1) == modify_other_keys)
+        return code_point_key(seq.param(2, -1), seq.param(1, 1));
+    if (seq.intro == Intro::Csi && seq.final_byte == 'u') return code_point_key(seq.param(0, -1), seq.param(1, 1));
+    return table_key(seq);
 }

@@ -10,8 +10,6 @@
 
 // The key a single byte below 0x80 stands for.
 Key byte_key(std::uint8_t c);
-// A key given as a code point and an xterm modifier parameter: the key it
-// names where that is plain, else Other.
-Key code_point_key(int cp, int mod_param);
-// The key a complete sequence names in the table; false when it names none.
-bool sequence_key(const ParsedSequence& seq, Key& key);
+// The key a complete sequence names: a code point with its modifiers
+// (CSI-u, modifyOtherKeys), or a row of the table; Other when none.
+Key sequence_key(const ParsedSequence& seq);

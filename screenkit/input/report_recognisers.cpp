@@ -5,9 +5,7 @@
 
 namespace {
 
-constexpr std::uint8_t esc = 0x1B;
 constexpr std::uint8_t bel = 0x07;
-constexpr std::size_t x10_report_bytes = 3;  // button, column, row after ESC [ M
 constexpr int paste_start = 200;
 constexpr int paste_end = 201;
 

@@ -10,6 +10,9 @@
 
 #include "csi_parser.h"
 
+// The bytes of an X10 mouse report after ESC [ M: button, column, row.
+inline constexpr std::size_t x10_report_bytes = 3;
+
 // A longer OSC/DCS/APC/PM/SOS string was no string.
 inline constexpr std::size_t max_string = 512;
 
