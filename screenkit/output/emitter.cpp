@@ -15,14 +15,15 @@ void emit_erase_style(Emitter& e) {
 }
 
 void emit_char_set(Emitter& e, CharSet set) {
-    if (set == CharSet::Either || (e.state.char_set_known && e.state.char_set == set)) return;
+    if (set == CharSet::Either || e.state.char_set == set) return;
     e.out.add(set == CharSet::LineDrawing ? "\x1b(0" : "\x1b(B");
     e.state.char_set = set;
-    e.state.char_set_known = true;
 }
 
-void emit_move(Emitter& e, int row, int col) {
-    e.out.add(cursor_move(e.caps, e.state.cursor, row, col).view());
+void emit_move(Emitter& e, int row, int col) { emit_move(e, row, col, cursor_move(e.caps, e.state.cursor, row, col)); }
+
+void emit_move(Emitter& e, int row, int col, const CursorMove& move) {
+    e.out.add(move.view());
     e.state.cursor = {true, row, col};
 }
 
@@ -72,7 +73,7 @@ int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner)
     OutBuffer& out = e.out;
     if (out.data.size() - out.len < static_cast<std::size_t>(count - k) * sizeof(Glyph::bytes)) return k;
     char* o = out.data.data() + out.len;
-    const CharSet shown = e.state.char_set_known ? e.state.char_set : CharSet::Either;
+    const CharSet shown = e.state.char_set;
     for (; k < count && k != corner; ++k) {
         const Cell cell = cells[k];
         const Glyph& glyph = e.looks.glyphs[cell.glyph];

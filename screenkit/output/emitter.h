@@ -15,8 +15,7 @@ struct TerminalState {
     CursorPlace cursor;
     bool style_known = false;
     TextStyle style;
-    bool char_set_known = false;
-    CharSet char_set = CharSet::Ascii;
+    CharSet char_set = CharSet::Either;  // Either: not known
     bool visibility_known = false;
     bool cursor_shown = false;
 };
@@ -34,6 +33,8 @@ void emit_erase_style(Emitter& e);
 // Nothing for CharSet::Either.
 void emit_char_set(Emitter& e, CharSet set);
 void emit_move(Emitter& e, int row, int col);
+// The same with the move already worked out (cursor_move from the cursor).
+void emit_move(Emitter& e, int row, int col, const CursorMove& move);
 // Whether the cursor's visibility is `shown`, changing it if not.
 void emit_cursor_visibility(Emitter& e, bool shown);
 

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "terminal_caps.h"
 
@@ -20,7 +19,6 @@ struct alignas(8) Glyph {
     CharSet set;
     bool repeats;  // the terminal proved it repeats this glyph with ESC [ n b
 
-    std::string_view view() const { return {bytes, len}; }
 };
 
 using GlyphTable = std::array<Glyph, 256>;

@@ -47,7 +47,7 @@ struct Pass {
             const Cell& cell = *wanted(row, c);
             const Glyph& glyph = emit.looks.glyphs[cell.glyph];
             if (emit.looks.styles[cell.attr] != at.style) return -1;
-            if (glyph.set != CharSet::Either && (!at.char_set_known || glyph.set != at.char_set)) return -1;
+            if (glyph.set != CharSet::Either && glyph.set != at.char_set) return -1;
             cost += glyph.len;
         }
         return cost;
@@ -75,16 +75,19 @@ struct Pass {
                 return;
             }
         }
+        const CursorMove direct = cursor_move(caps, cursor(), row, col);
         if (col > 1 && col - 1 <= max_gap_cells && !(on_row && cursor().col == 1)) {
             const int cost = resend_cost(row, 1, col);
-            const std::size_t direct = cursor_move(caps, cursor(), row, col).len;
-            if (cost >= 0 && cursor_move(caps, cursor(), row, 1).len + static_cast<std::size_t>(cost) < direct) {
-                emit_move(emit, row, 1);
-                resend(row, col);
-                return;
+            if (cost >= 0) {
+                const CursorMove to_start = cursor_move(caps, cursor(), row, 1);
+                if (to_start.len + static_cast<std::size_t>(cost) < direct.len) {
+                    emit_move(emit, row, 1, to_start);
+                    resend(row, col);
+                    return;
+                }
             }
         }
-        emit_move(emit, row, col);
+        emit_move(emit, row, col, direct);
     }
 
     // Erases the row from `col` on: from any column past the row's last
@@ -94,10 +97,13 @@ struct Pass {
         const CursorPlace& at = cursor();
         const bool cursor_fits = at.known && at.row == row && at.col > content_end && at.col <= col;
         if (!cursor_fits) {
-            const int start =
-                cursor_move(caps, at, row, content_end + 1).len < cursor_move(caps, at, row, col).len ? content_end + 1
-                                                                                                      : col;
-            emit_move(emit, row, start);
+            const CursorMove to_content_end = cursor_move(caps, at, row, content_end + 1);
+            const CursorMove to_col = cursor_move(caps, at, row, col);
+            if (to_content_end.len < to_col.len) {
+                emit_move(emit, row, content_end + 1, to_content_end);
+            } else {
+                emit_move(emit, row, col, to_col);
+            }
         }
         emit_erase_line_tail(emit);
     }
@@ -161,7 +167,7 @@ struct Pass {
         }
         // Text written between frames (a message, the shell's prompt) must
         // not come out in line drawing.
-        if (front.state.char_set_known && front.state.char_set == CharSet::LineDrawing)
+        if (front.state.char_set == CharSet::LineDrawing)
             emit_char_set(emit, CharSet::Ascii);
         place_cursor();
     }

@@ -47,7 +47,6 @@ struct Row {
     int span_end(int col, int content_end) const {
         const std::uint8_t attr = wanted[col - 1].attr;
         const TextStyle& style = looks.styles[attr];
-        const int stretch_end = std::min(content_end, cols);
         int c = col;
         for (;;) {
             const Cell cell = wanted[c - 1];
@@ -60,16 +59,16 @@ struct Row {
             // The common case, text: cells in the span's attribute with
             // another glyph than shown, so changed for certain, and none
             // equal to the next, so no repeat to weigh.
-            while (c <= stretch_end) {
+            while (c <= content_end) {
                 const Cell w = wanted[c - 1];
                 const Cell s = shown[c - 1];
                 if (w.attr != attr || w.glyph == s.glyph || (is_blank(w) && is_blank(s)) || (c < cols && same_bits(w, wanted[c])))
                     break;
                 ++c;
             }
-            if (c > cols) return c;
+            if (c > content_end) return c;
             const Cell next = wanted[c - 1];
-            if (c > content_end || same(c) || (next.attr != attr && looks.styles[next.attr] != style)) return c;
+            if (same(c) || (next.attr != attr && looks.styles[next.attr] != style)) return c;
         }
     }
 };
