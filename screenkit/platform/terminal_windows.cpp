@@ -119,11 +119,14 @@ bool write_console(void*, const char* bytes, std::size_t n, std::size_t* written
 }
 
 bool write_cells(void*, const ConsoleCell* cells, int left, int top, int right, int bottom, int x, int y) {
+    // Only the rectangle that is written is converted.
     static CHAR_INFO buffer[screen_rows * screen_cols];
-    for (std::size_t i = 0; i < static_cast<std::size_t>(screen_rows * screen_cols); ++i) {
-        buffer[i].Char.UnicodeChar = static_cast<WCHAR>(cells[i].ch);
-        buffer[i].Attributes = cells[i].attr;
-    }
+    for (int row = top; row <= bottom; ++row)
+        for (int col = left; col <= right; ++col) {
+            const std::size_t i = static_cast<std::size_t>(row * screen_cols + col);
+            buffer[i].Char.UnicodeChar = static_cast<WCHAR>(cells[i].ch);
+            buffer[i].Attributes = cells[i].attr;
+        }
     SMALL_RECT region{static_cast<SHORT>(x), static_cast<SHORT>(y), static_cast<SHORT>(x + right - left),
                       static_cast<SHORT>(y + bottom - top)};
     return WriteConsoleOutputW(win.out, buffer, COORD{screen_cols, screen_rows},
