@@ -61,9 +61,16 @@ void put_glyph_line(Console& con, std::uint8_t glyph) {
     put_line(con, std::string_view(&c, 1));
 }
 
+// A rule as one piece of text: four of them on every page.
+constexpr std::array<char, frame_width> rule_text = [] {
+    std::array<char, frame_width> text{};
+    text.fill(static_cast<char>(double_horizontal));
+    return text;
+}();
+
 void draw_rule(Console& con, int row) {
     locate(con, row, 1);
-    for (int i = 0; i < frame_width; ++i) put_glyph_text(con, double_horizontal);
+    put_text(con, std::string_view(rule_text.data(), rule_text.size()));
 }
 
 // The chapter shown on card k (1 rear to 5 front) of chapter c's title.
