@@ -2,6 +2,8 @@
 #include "redraw_estimate.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 
 namespace {
@@ -14,6 +16,8 @@ constexpr int large_diff_cells = screen_cols;
 constexpr int clear_bytes = 4;         // ESC [ 2 J
 constexpr int row_move_bytes = 6;      // to the first cell drawn in a row: ESC [ r ; c H
 constexpr int repeat_start_bytes = 4;  // ESC [ n b
+
+constexpr Cell erased_blank{' ', normal_attr};
 
 // One row on a cleared screen: each piece of content after a move, or for
 // short gaps after re-sent blanks; a cell that repeats the one before it
@@ -39,6 +43,31 @@ int row_bytes(const CellLooks& looks, const Cell* line, int cols) {
     return bytes;
 }
 
+// A floor under row_bytes, cheap enough to rule a redraw out before the
+// estimate runs. Of what row_bytes counts for a cell with content, at least
+// a byte of glyph unless it equals the cell before it, and at least a byte
+// of gap after a blank (the first content of the row: the whole move).
+// Branch-free over the row's cells as numbers, so that the compiler runs it
+// several cells at a time.
+int row_bytes_at_least(const Cell* line, int cols) {
+    std::uint16_t bits[screen_cols + 1];
+    bits[0] = cell_bits(erased_blank);  // before column 1: nothing to repeat, a gap
+    std::memcpy(bits + 1, line, static_cast<std::size_t>(cols) * sizeof(Cell));
+    constexpr unsigned glyph_bits = 0x00FF;
+    constexpr unsigned background_bits = background_mask << 8;
+    unsigned glyph_bytes = 0;
+    unsigned gap_bytes = 0;
+    for (int col = 1; col <= cols; ++col) {
+        const unsigned here = bits[col];
+        const unsigned left = bits[col - 1];
+        const unsigned here_content = ((here & glyph_bits) != ' ' && (here & glyph_bits) != 0) | ((here & background_bits) != 0);
+        const unsigned left_content = ((left & glyph_bits) != ' ' && (left & glyph_bits) != 0) | ((left & background_bits) != 0);
+        glyph_bytes += here_content & (here != left);
+        gap_bytes += here_content & (left_content ^ 1u);
+    }
+    return static_cast<int>(glyph_bytes + gap_bytes) + (gap_bytes > 0 ? row_move_bytes - 1 : 0);
+}
+
 }  // namespace
 
 int redraw_bytes(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int limit) {
@@ -54,5 +83,11 @@ bool prefer_redraw(const TerminalCaps& caps, const CellLooks& looks, const Scree
                    std::size_t diff_bytes) {
     if (changed_cells < large_diff_cells) return false;
     const int diff = static_cast<int>(diff_bytes);
+    const int rows = std::min(screen_rows, caps.rows);
+    const int cols = std::min(screen_cols, caps.cols);
+    int floor = clear_bytes;
+    for (int row = 0; row < rows && floor < diff; ++row)
+        floor += row_bytes_at_least(&model.cells[static_cast<std::size_t>(row * screen_cols)], cols);
+    if (floor >= diff) return false;
     return redraw_bytes(caps, looks, model, diff) < diff;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cp437.h"
+#include "redraw_estimate.h"
 #include "renderer.h"
 #include "row_changes.h"
 #include "text_style.h"
@@ -171,6 +172,42 @@ TEST_P(Rendering, RandomChangesAppearExactly) {
         other.apply(bytes);
         ASSERT_TRUE(matches(v, vt, m)) << "step " << step;
         ASSERT_EQ(vterm_difference(vt, other), "") << "step " << step;
+    }
+}
+
+// A quick floor rules a redraw out before the estimate runs; it must never
+// rule out one the estimate would choose. For each screen, a diff one byte
+// dearer than the estimated redraw must bring the redraw, and one equal to
+// it the diff.
+TEST_P(Rendering, TheRedrawFloorNeverOverrulesTheEstimate) {
+    const Variant& v = GetParam();
+    Renderer r = make_renderer(v);
+    update_cell_looks(r.looks, r.caps);
+    std::vector<ScreenModel> screens = remedies_tour();
+    for (const ScreenModel& s : recap_tour()) screens.push_back(s);
+    std::mt19937 rng(4242);
+    const std::uint8_t attrs[] = {normal_attr, reverse_attr, emphasis_attr, 0x17, 0x0F, 0x70};
+    for (int n = 0; n < 300; ++n) {
+        ScreenModel m = screens[rng() % screens.size()];
+        for (int k = static_cast<int>(rng() % 120); k > 0; --k) {
+            const std::size_t at = rng() % m.cells.size();
+            const Cell cell{static_cast<std::uint8_t>(rng() % 4 == 0 ? 0 : rng() % 3 == 0 ? ' ' : rng() % 256),
+                            attrs[rng() % 6]};
+            for (std::size_t c = at; c < std::min(m.cells.size(), at + rng() % 10 + 1); ++c) m.cells[c] = cell;
+        }
+        screens.push_back(m);
+    }
+    // Words from column 1, one space apart, no letter twice in a row: here
+    // the floor is the estimate itself, so a floor a byte too high shows.
+    ScreenModel words;
+    for (int row = 1; row <= 25; ++row)
+        for (int col = 1; col <= 80; ++col)
+            words.at(row, col) = Cell{static_cast<std::uint8_t>(col % 5 == 0 ? ' ' : 'a' + (row + col) % 26), normal_attr};
+    screens.push_back(words);
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+        const int estimate = redraw_bytes(r.caps, r.looks, screens[i], 1 << 30);
+        EXPECT_TRUE(prefer_redraw(r.caps, r.looks, screens[i], screen_cols, estimate + 1)) << "screen " << i;
+        EXPECT_FALSE(prefer_redraw(r.caps, r.looks, screens[i], screen_cols, estimate)) << "screen " << i;
     }
 }
 
