@@ -34,7 +34,7 @@ constexpr PageLine page_2_lines[] = {
     text_line("evidence for this; such headaches are better helped by rest breaks,"),
     text_line("good lighting and, if needed, glasses. Vitamin A is stored in the"),
     text_line("body, and high doses are harmful: they can damage the liver, the"),
-    runs_line(TextRun{"bones and unborn babies and even "}, TextRun{"cause", true}, TextRun{" headaches."}),
+    emphasis_line("bones and unborn babies and even cause headaches.", "cause"),
     blank_line(),
     text_line("Vitamin B6 has been suggested as a way to prevent migraine, but the"),
     text_line("evidence is limited and mixed. Taken in high doses for a long time,"),

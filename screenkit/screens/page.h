@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -12,15 +14,45 @@ struct TextRun {
     bool emphasis = false;
 };
 
-// One row of body text: optional start column and up to three runs.
-// A line without runs is a blank row.
-struct PageLine {
-    int tab_column = 0;  // 0: text begins in column 1
+// A line's runs in order, worked out from the line: at most three.
+struct RunList {
     std::array<TextRun, 3> runs{};
-    int run_count = 0;
+    std::size_t count = 0;
 
-    constexpr std::span<const TextRun> run_list() const {
-        return {runs.data(), static_cast<std::size_t>(run_count)};
+    constexpr const TextRun* begin() const { return runs.data(); }
+    constexpr const TextRun* end() const { return runs.data() + count; }
+    constexpr std::size_t size() const { return count; }
+    constexpr const TextRun& operator[](std::size_t i) const { return runs[i]; }
+};
+
+// One row of body text: optional start column, its text, and at most one
+// emphasised part of it. A line without text is a blank row. Sixteen bytes
+// and one pointer, so that the tables the program relocates as it starts
+// are a few pages of memory, not a dozen.
+struct PageLine {
+    const char* chars = nullptr;
+    std::uint8_t length = 0;
+    std::uint8_t tab_column = 0;     // 0: text begins in column 1
+    std::uint8_t emphasis_from = 0;  // the emphasised part: [from, to); none where equal
+    std::uint8_t emphasis_to = 0;
+
+    constexpr std::string_view text() const { return {chars, length}; }
+
+    // Plain text, the emphasised part, plain text: the pieces that are not empty.
+    constexpr RunList run_list() const {
+        RunList list;
+        const std::string_view all = text();
+        const auto add = [&](std::size_t from, std::size_t to, bool emphasis) {
+            if (to > from) list.runs[list.count++] = TextRun{all.substr(from, to - from), emphasis};
+        };
+        if (emphasis_from == emphasis_to) {
+            add(0, all.size(), false);
+        } else {
+            add(0, emphasis_from, false);
+            add(emphasis_from, emphasis_to, true);
+            add(emphasis_to, all.size(), false);
+        }
+        return list;
     }
 };
 
@@ -43,20 +75,24 @@ constexpr PageLine blank_line() { return PageLine{}; }
 
 constexpr PageLine text_line(std::string_view text) {
     PageLine line;
-    line.runs[0] = TextRun{text, false};
-    line.run_count = 1;
+    line.chars = text.data();
+    line.length = static_cast<std::uint8_t>(text.size() <= 255 ? text.size() : 255);  // a row's text is far shorter
     return line;
 }
 
 constexpr PageLine tabbed_line(int tab_column, std::string_view text) {
     PageLine line = text_line(text);
-    line.tab_column = tab_column;
+    line.tab_column = static_cast<std::uint8_t>(tab_column);
     return line;
 }
 
-constexpr PageLine runs_line(TextRun a, TextRun b, TextRun c) {
-    PageLine line;
-    line.runs = {a, b, c};
-    line.run_count = 3;
+// `text` with its first `part` emphasised.
+constexpr PageLine emphasis_line(std::string_view text, std::string_view part) {
+    PageLine line = text_line(text);
+    const std::size_t at = text.find(part);
+    if (at != std::string_view::npos && !part.empty()) {
+        line.emphasis_from = static_cast<std::uint8_t>(at);
+        line.emphasis_to = static_cast<std::uint8_t>(at + part.size());
+    }
     return line;
 }

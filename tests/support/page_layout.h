@@ -181,7 +181,7 @@ inline ::testing::AssertionResult body_on_catalogue_rows(const ScreenModel& s, c
         }
         const int line = row - first_body_row(page);
         const bool text_wanted = line >= 0 && line < static_cast<int>(page.lines.size()) &&
-                                 page.lines[static_cast<std::size_t>(line)].run_count > 0;
+                                 page.lines[static_cast<std::size_t>(line)].run_list().size() > 0;
         const bool has_text = last_column(s, row) > 0;
         if (has_text != text_wanted) {
             if (text_wanted) {
@@ -245,7 +245,7 @@ inline ::testing::AssertionResult lines_within_the_page(const Page& page) {
     const int first_row = first_body_row(page);
     for (std::size_t i = 0; i < page.lines.size(); ++i) {
         const int row = first_row + static_cast<int>(i);
-        if (page.lines[i].run_count != 0 && row >= 20) faults.add_row(row) << "a line with text under the footer";
+        if (page.lines[i].run_list().size() != 0 && row >= 20) faults.add_row(row) << "a line with text under the footer";
     }
     if (last_body_row(page) > 20) faults.add() << "lines run on past row 20";
     return faults.result();
@@ -285,7 +285,7 @@ inline ::testing::AssertionResult no_line_tabbed(const Page& page) {
     for (std::size_t i = 0; i < page.lines.size(); ++i) {
         if (page.lines[i].tab_column != 0) {
             faults.add_row(first_body_row(page) + static_cast<int>(i))
-                << "tabbed to column " << page.lines[i].tab_column;
+                << "tabbed to column " << int{page.lines[i].tab_column};
         }
     }
     return faults.result();

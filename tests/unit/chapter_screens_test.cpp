@@ -155,7 +155,7 @@ constexpr PageLine sample_lines[] = {
     blank_line(),
     text_line("Plain text."),
     tabbed_line(10, "Tabbed."),
-    runs_line(TextRun{"A "}, TextRun{"cause", true}, TextRun{" here."}),
+    emphasis_line("A cause here.", "cause"),
     text_line("Quote \"T\"."),
     text_line("12345678901234567890123456789012345678901234567890123456789012345678901"),
 };

@@ -105,7 +105,7 @@ TEST_P(SummaryCatalogue, RecordHasNoHeadingAndOnePlainRunPerLine) {
     for (std::size_t i = 0; i < page.lines.size(); ++i) {
         const PageLine& line = page.lines[i];
         const int row = 3 + static_cast<int>(i);
-        EXPECT_LE(line.run_count, 1) << "row " << row;
+        EXPECT_LE(line.run_list().size(), 1u) << "row " << row;
         for (const TextRun& run : line.run_list()) {
             EXPECT_LE(run.text.size(), 71u) << "row " << row;
             EXPECT_EQ(run.text.find('"'), std::string_view::npos) << "row " << row;

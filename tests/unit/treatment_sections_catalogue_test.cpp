@@ -165,12 +165,12 @@ TEST(TreatmentSectionPages, QuotedAndNumberedLinesStandAtTheirColumns) {
 
 TEST(TreatmentSectionPages, OnlyCauseOnVitaminsPage2IsEmphasisedAndTheColoursReturn) {
     // The data: three runs, the middle one alone emphasised.
-    const PageLine& line = vitamin_pages[1].lines[7];
-    ASSERT_EQ(line.run_count, 3);
-    EXPECT_FALSE(line.runs[0].emphasis);
-    EXPECT_EQ(line.runs[1].text, "cause");
-    EXPECT_TRUE(line.runs[1].emphasis);
-    EXPECT_FALSE(line.runs[2].emphasis);
+    const RunList runs = vitamin_pages[1].lines[7].run_list();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_FALSE(runs[0].emphasis);
+    EXPECT_EQ(runs[1].text, "cause");
+    EXPECT_TRUE(runs[1].emphasis);
+    EXPECT_FALSE(runs[2].emphasis);
 
     // On the screen: exactly row 10, columns 34 to 38 in blue on black.
     const ScreenModel s = drawn(vitamins, 2);
