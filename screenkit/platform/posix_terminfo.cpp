@@ -58,33 +58,34 @@ CursorAddressing read_entry(const Path& path) {
     return terminfo_cursor_addressing(entry.data(), len);
 }
 
-// The entry for `term` in one directory, under its first letter or that
-// letter's two hex digits (as some systems file them).
-CursorAddressing in_dir(const char* dir, std::size_t dir_len, const char* term) {
-    if (dir_len == 0) return CursorAddressing::Unknown;
+// The entry for `term` in one directory (given in one or two pieces),
+// under its first letter or that letter's two hex digits (as some systems
+// file them). One path buffer for both tries and none in the callers: a
+// deep stack of them would touch pages of stack at every start.
+CursorAddressing in_dir(std::string_view dir, std::string_view dir_rest, const char* term) {
+    if (dir.empty()) return CursorAddressing::Unknown;
     const std::string_view name(term);
-    Path by_letter;
-    by_letter.add({dir, dir_len});
-    by_letter.add("/");
-    by_letter.add(name.substr(0, 1));
-    by_letter.add("/");
-    by_letter.add(name);
-    if (CursorAddressing a = read_entry(by_letter); a != CursorAddressing::Unknown) return a;
     constexpr char hex[] = "0123456789abcdef";
     const auto first = static_cast<unsigned char>(term[0]);
     const char digits[2] = {hex[first >> 4], hex[first & 0x0F]};
-    Path by_hex;
-    by_hex.add({dir, dir_len});
-    by_hex.add("/");
-    by_hex.add({digits, 2});
-    by_hex.add("/");
-    by_hex.add(name);
-    return read_entry(by_hex);
+    Path path;
+    for (std::string_view subdir : {name.substr(0, 1), std::string_view(digits, 2)}) {
+        path.len = 0;
+        path.fits = true;
+        path.add(dir);
+        path.add(dir_rest);
+        path.add("/");
+        path.add(subdir);
+        path.add("/");
+        path.add(name);
+        if (CursorAddressing a = read_entry(path); a != CursorAddressing::Unknown) return a;
+    }
+    return CursorAddressing::Unknown;
 }
 
 CursorAddressing in_system_dirs(const char* term) {
     for (const char* dir : system_dirs)
-        if (CursorAddressing a = in_dir(dir, std::strlen(dir), term); a != CursorAddressing::Unknown) return a;
+        if (CursorAddressing a = in_dir(dir, {}, term); a != CursorAddressing::Unknown) return a;
     return CursorAddressing::Unknown;
 }
 
@@ -99,21 +100,16 @@ bool names_an_entry(const char* term) {
 CursorAddressing term_cursor_addressing(const char* term) {
     if (term == nullptr || !names_an_entry(term)) return CursorAddressing::Unknown;
     if (const char* dir = std::getenv("TERMINFO"); dir != nullptr) {
-        if (CursorAddressing a = in_dir(dir, std::strlen(dir), term); a != CursorAddressing::Unknown) return a;
+        if (CursorAddressing a = in_dir(dir, {}, term); a != CursorAddressing::Unknown) return a;
     }
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        Path dir;
-        dir.add(home);
-        dir.add("/.terminfo");
-        if (dir.fits) {
-            if (CursorAddressing a = in_dir(dir.text, dir.len, term); a != CursorAddressing::Unknown) return a;
-        }
+        if (CursorAddressing a = in_dir(home, "/.terminfo", term); a != CursorAddressing::Unknown) return a;
     }
     if (const char* dirs = std::getenv("TERMINFO_DIRS"); dirs != nullptr) {
         for (const char* at = dirs;;) {
             const char* colon = std::strchr(at, ':');
             const std::size_t len = colon != nullptr ? static_cast<std::size_t>(colon - at) : std::strlen(at);
-            CursorAddressing a = len == 0 ? in_system_dirs(term) : in_dir(at, len, term);
+            CursorAddressing a = len == 0 ? in_system_dirs(term) : in_dir({at, len}, {}, term);
             if (a != CursorAddressing::Unknown) return a;
             if (colon == nullptr) break;
             at = colon + 1;
