@@ -28,6 +28,7 @@ struct Path {
     bool fits = true;
 
     void add(std::string_view part) {
+        if (part.empty()) return;  // an empty view's data may be null
         if (!fits || part.size() >= sizeof text - len) {
             fits = false;
             return;
