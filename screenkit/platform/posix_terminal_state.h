@@ -10,7 +10,6 @@
 
 #include <cstddef>
 
-#include "byte_buffer.h"
 #include "caps_decision.h"
 #include "key_pump.h"
 #include "renderer.h"
@@ -57,9 +56,6 @@ struct PosixTerminal {
     bool probe_applied = false;
     bool size_notice_shown = false;   // the window shows the "too small" line, not the frame
     bool ending = false;              // end_program has begun
-    // Mode set-up bytes held back to go out in one write with the next
-    // frame: one system call, and one wake-up of the terminal, the fewer.
-    ByteBuffer<32> held_output;
 
     // The stack the fault handler runs on (memory only, never read as state).
     alignas(16) char fault_stack[fault_stack_bytes];

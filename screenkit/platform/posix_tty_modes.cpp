@@ -55,8 +55,7 @@ void enter_program_modes(PosixTerminal& term) {
         mode.c_cc[VTIME] = 0;
         set_mode(shared, mode);
     }
-    term.held_output.len = 0;
-    term.held_output.add(setup_output_bytes);
+    send(term, setup_output_bytes);
     term.facts.tty_adds_cr = tty_adds_cr(shared);
     read_size(term);
     apply_caps(term);

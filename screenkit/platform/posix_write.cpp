@@ -2,7 +2,6 @@
 #include "posix_write.h"
 
 #include <poll.h>
-#include <sys/uio.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -68,32 +67,10 @@ void write_message(const char* program_name, const char* reason) {
     }
 }
 
-namespace {
-
-void send_all(PosixTerminal& term, std::string_view bytes) {
+void send(PosixTerminal& term, std::string_view bytes) {
     switch (write_screen(term.shared, bytes.data(), bytes.size(), -1, true)) {
         case WriteEnd::Done: return;
         case WriteEnd::Signalled: end_by_signal(term, term.shared.pending_end);
         default: end_terminal_gone(term);
     }
-}
-
-}  // namespace
-
-void send(PosixTerminal& term, std::string_view bytes) {
-    ByteBuffer<32>& held = term.held_output;
-    if (held.len > 0) {
-        // Both in one write where the terminal takes them; what it does not
-        // take goes the usual way, in order.
-        std::string_view first = held.view();
-        held.len = 0;
-        iovec parts[2] = {{const_cast<char*>(first.data()), first.size()},
-                          {const_cast<char*>(bytes.data()), bytes.size()}};
-        const ssize_t n = term.shared.pending_end != 0 ? -1 : writev(term.shared.out_fd, parts, 2);
-        const std::size_t done = n > 0 ? static_cast<std::size_t>(n) : 0;
-        const std::size_t of_first = std::min(done, first.size());
-        send_all(term, first.substr(of_first));
-        bytes.remove_prefix(done - of_first);
-    }
-    send_all(term, bytes);
 }
