@@ -73,9 +73,9 @@ TEST(TerminalStartE2E, NoTerminalNoStart) {
     }
 }
 
-// Entries of our own, found where the terminfo variables point: one
-// without cursor addressing refuses the start; one with it, or a TERM with
-// no entry anywhere, starts.
+// Entries of our own, found where the terminfo variables point (and in
+// the home directory's .terminfo): one without cursor addressing refuses
+// the start; one with it, or a TERM with no entry anywhere, starts.
 TEST(TerminalStartE2E, TerminfoEntriesWithoutCursorAddressingRefuseTheStart) {
     namespace tf = terminfo_fixture;
     struct Case {
@@ -96,14 +96,16 @@ TEST(TerminalStartE2E, TerminfoEntriesWithoutCursorAddressingRefuseTheStart) {
         {"guide-nocup", "TERMINFO_DIRS", "67", extended_no_cup, true},  // the letter's hex digits
         {"guide-cup", "TERMINFO_DIRS", "g", extended_cup, false},
         {"guide-none", "TERMINFO", "x", no_cup, false},  // filed under another letter: no entry for the name
+        {"guide-nocup", "HOME", "g", no_cup, true},      // in $HOME/.terminfo
     };
     for (const Case& c : cases) {
         TempDir dir;
         const std::string label = std::string(c.term) + " in " + c.variable + "/" + c.subdir;
-        ASSERT_EQ(std::system(("mkdir -p " + dir.file("ti/") + c.subdir).c_str()), 0);
+        const std::string folder = dir.file("ti/") + (std::string(c.variable) == "HOME" ? ".terminfo/" : "") + c.subdir;
+        ASSERT_EQ(std::system(("mkdir -p " + folder).c_str()), 0);
         {
             const std::vector<std::uint8_t> bytes = tf::bytes(c.entry);
-            std::FILE* f = std::fopen((dir.file("ti/") + c.subdir + "/" + c.term).c_str(), "wb");
+            std::FILE* f = std::fopen((folder + "/" + c.term).c_str(), "wb");
             ASSERT_NE(f, nullptr);
             std::fwrite(bytes.data(), 1, bytes.size(), f);
             std::fclose(f);
