@@ -28,6 +28,9 @@ struct Cell {
     friend constexpr bool operator==(const Cell&, const Cell&) = default;
 };
 
+// What an erase leaves: a space in the normal colours.
+inline constexpr Cell erased_cell{' ', normal_attr};
+
 // A cell with no glyph to show: a space or NUL.
 constexpr bool is_blank(const Cell& c) { return c.glyph == ' ' || c.glyph == 0; }
 // A blank as an erase leaves it: the default background and no reverse

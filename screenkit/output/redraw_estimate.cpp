@@ -17,8 +17,6 @@ constexpr int clear_bytes = 4;         // ESC [ 2 J
 constexpr int row_move_bytes = 6;      // to the first cell drawn in a row: ESC [ r ; c H
 constexpr int repeat_start_bytes = 4;  // ESC [ n b
 
-constexpr Cell erased_blank{' ', normal_attr};
-
 // One row on a cleared screen: each piece of content after a move, or for
 // short gaps after re-sent blanks; a cell that repeats the one before it
 // costs nothing more where the terminal repeats (the sequence is counted
@@ -51,7 +49,7 @@ int row_bytes(const CellLooks& looks, const Cell* line, int cols) {
 // several cells at a time.
 int row_bytes_at_least(const Cell* line, int cols) {
     std::uint16_t bits[screen_cols + 1];
-    bits[0] = cell_bits(erased_blank);  // before column 1: nothing to repeat, a gap
+    bits[0] = cell_bits(erased_cell);  // before column 1: nothing to repeat, a gap
     std::memcpy(bits + 1, line, static_cast<std::size_t>(cols) * sizeof(Cell));
     constexpr unsigned glyph_bits = 0x00FF;
     constexpr unsigned background_bits = background_mask << 8;

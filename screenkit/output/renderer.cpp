@@ -20,8 +20,6 @@ namespace {
 // instead of moving over them when there are at most this many.
 constexpr int max_gap_cells = 4;
 
-constexpr Cell erased_cell{' ', normal_attr};
-
 std::size_t index_of(int row, int col) { return static_cast<std::size_t>((row - 1) * screen_cols + (col - 1)); }
 
 struct Pass {

@@ -27,6 +27,10 @@ struct Path {
     std::size_t len = 0;
     bool fits = true;
 
+    void clear() {
+        len = 0;
+        fits = true;
+    }
     void add(std::string_view part) {
         if (part.empty()) return;  // an empty view's data may be null
         if (!fits || part.size() >= sizeof text - len) {
@@ -71,8 +75,7 @@ CursorAddressing in_dir(std::string_view dir, std::string_view dir_rest, const c
     const char digits[2] = {hex[first >> 4], hex[first & 0x0F]};
     Path path;
     for (std::string_view subdir : {name.substr(0, 1), std::string_view(digits, 2)}) {
-        path.len = 0;
-        path.fits = true;
+        path.clear();
         path.add(dir);
         path.add(dir_rest);
         path.add("/");

@@ -94,9 +94,7 @@ void apply_sgr(const std::string& params, TermCell& pen) {
 
 TermScreen parse_capture(const std::string& text, int rows, int cols) {
     TermScreen screen;
-    screen.rows = rows;
-    screen.cols = cols;
-    screen.cells.assign(static_cast<std::size_t>(rows), std::vector<TermCell>(static_cast<std::size_t>(cols)));
+    screen.size_to(rows, cols);
     TermCell pen;
     int row = 0;
     int col = 0;
@@ -135,6 +133,12 @@ TermScreen parse_capture(const std::string& text, int rows, int cols) {
 std::atomic<int> session_counter{0};
 
 }  // namespace
+
+void TermScreen::size_to(int new_rows, int new_cols) {
+    rows = new_rows;
+    cols = new_cols;
+    cells.assign(static_cast<std::size_t>(rows), std::vector<TermCell>(static_cast<std::size_t>(cols)));
+}
 
 std::string TermScreen::row(int r) const {
     std::string out;

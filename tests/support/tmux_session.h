@@ -23,6 +23,8 @@ struct TermScreen {
     int cursor_col = 0;
     bool cursor_visible = false;
 
+    // Blank cells, rows x cols of them, in place of any held before.
+    void size_to(int new_rows, int new_cols);
     const TermCell& at(int row, int col) const { return cells[row - 1][col - 1]; }
     std::string row(int r) const;          // UTF-8, trailing spaces trimmed
     std::string text(int r, int from, int to) const;  // columns from..to, UTF-8, untrimmed

@@ -87,9 +87,7 @@ void Vt100Host::type(const std::string& bytes) { session_.write(bytes); }
 TermScreen Vt100Host::screen() {
     std::lock_guard<std::mutex> hold(session_.lock);
     TermScreen s;
-    s.rows = vt_.rows;
-    s.cols = vt_.cols;
-    s.cells.assign(static_cast<std::size_t>(s.rows), std::vector<TermCell>(static_cast<std::size_t>(s.cols)));
+    s.size_to(vt_.rows, vt_.cols);
     for (int r = 1; r <= s.rows; ++r)
         for (int c = 1; c <= s.cols; ++c) s.cells[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)].ch = utf8_of(vt_.at(r, c).ch);
     s.cursor_row = vt_.row;

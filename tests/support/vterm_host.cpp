@@ -32,9 +32,7 @@ void VtermHost::type(const std::string& bytes) { session_.write(bytes); }
 TermScreen VtermHost::screen() {
     std::lock_guard<std::mutex> hold(session_.lock);
     TermScreen s;
-    s.rows = vt_.rows;
-    s.cols = vt_.cols;
-    s.cells.assign(static_cast<std::size_t>(s.rows), std::vector<TermCell>(static_cast<std::size_t>(s.cols)));
+    s.size_to(vt_.rows, vt_.cols);
     for (int r = 1; r <= s.rows; ++r)
         for (int c = 1; c <= s.cols; ++c) {
             const VtCell cell = vt_.at(r, c);
