@@ -70,7 +70,7 @@ constexpr PageLine page_3_lines[] = {
 // End of pantothenic acid; regular meals; judging vitamin needs, with the
 // two supplements that have the best evidence.
 constexpr PageLine page_4_lines[] = {
-    text_line("Extra amounts have not been shown to ease stress or headache."),
+    text_line("Extra vitamin B5 has not been shown to ease stress or headache."),
     blank_line(),
     text_line("Whether or not you take vitamins, eat regular meals. Going long"),
     text_line("without food lets the level of sugar in the blood fall, and missed"),

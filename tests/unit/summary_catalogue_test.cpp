@@ -40,7 +40,7 @@ const SummaryPage catalogue[] = {
       {17, "3.  ASTROLOGY.  "},
       {19, "4.  CHIROPRACTIC.  "}}},
     {{2, nullptr, 0, 0, 3, 71, continue_prompt},
-     {{8, "5.  ELECTROCONVULSIVE THERAPY. "},
+     {{8, "5.  ELECTROCONVULSIVE THERAPY.  "},
       {11, "6.  FAITH HEALING.  "},
       {13, "7.  HEALTH TONICS.  "},
       {16, "8.  HERBAL MEDICINES.  "}}},
