@@ -84,12 +84,14 @@ constexpr PageLine page_4_lines[] = {
     text_line("one new after 50 or getting worse; one late in or after pregnancy."),
 };
 
-constexpr Page pages[] = {
-    {1, std::nullopt, 3, page_1_lines, continue_prompt},
-    {2, std::nullopt, 3, page_2_lines, continue_prompt},
-    {3, std::nullopt, 3, page_3_lines, continue_prompt},
-    {4, std::nullopt, 3, page_4_lines, end_of_chapter_prompt},
-};
+constexpr auto pages = numbered_pages(
+    {
+        body(page_1_lines),
+        body(page_2_lines),
+        body(page_3_lines),
+        body(page_4_lines),
+    },
+    end_of_chapter_prompt);
 
 }  // namespace
 

@@ -394,27 +394,29 @@ constexpr PageLine page_19_lines[] = {
     text_line("training, which costs less. Ask your doctor before you pay for it."),
 };
 
-constexpr Page pages[] = {
-    {1, std::nullopt, 3, page_1_lines, continue_prompt},
-    {2, std::nullopt, 3, page_2_lines, continue_prompt},
-    {3, std::nullopt, 3, page_3_lines, continue_prompt},
-    {4, Heading{"DRUGS", 3, 34}, 3, page_4_lines, continue_prompt},
-    {5, std::nullopt, 3, page_5_lines, continue_prompt},
-    {6, std::nullopt, 3, page_6_lines, continue_prompt},
-    {7, std::nullopt, 3, page_7_lines, continue_prompt},
-    {8, std::nullopt, 3, page_8_lines, continue_prompt},
-    {9, std::nullopt, 3, page_9_lines, continue_prompt},
-    {10, std::nullopt, 3, page_10_lines, continue_prompt},
-    {11, Heading{"MIGRAINE CAUSING FOODS:", 2, 25}, 3, page_11_lines, continue_prompt},
-    {12, std::nullopt, 3, page_12_lines, continue_prompt},
-    {13, std::nullopt, 3, page_13_lines, continue_prompt},
-    {14, std::nullopt, 3, page_14_lines, continue_prompt},
-    {15, std::nullopt, 3, page_15_lines, continue_prompt},
-    {16, std::nullopt, 3, page_16_lines, continue_prompt},
-    {17, std::nullopt, 3, page_17_lines, continue_prompt},
-    {18, std::nullopt, 3, page_18_lines, continue_prompt},
-    {19, std::nullopt, 3, page_19_lines, return_prompt},
-};
+constexpr auto pages = numbered_pages(
+    {
+        body(page_1_lines),
+        body(page_2_lines),
+        body(page_3_lines),
+        headed(Heading{"DRUGS", 3, 34}, page_4_lines),
+        body(page_5_lines),
+        body(page_6_lines),
+        body(page_7_lines),
+        body(page_8_lines),
+        body(page_9_lines),
+        body(page_10_lines),
+        headed(Heading{"MIGRAINE CAUSING FOODS:", 2, 25}, page_11_lines),
+        body(page_12_lines),
+        body(page_13_lines),
+        body(page_14_lines),
+        body(page_15_lines),
+        body(page_16_lines),
+        body(page_17_lines),
+        body(page_18_lines),
+        body(page_19_lines),
+    },
+    return_prompt);
 
 }  // namespace
 

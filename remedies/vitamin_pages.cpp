@@ -86,12 +86,14 @@ constexpr PageLine page_4_lines[] = {
     text_line("needs care in kidney disease, and some interfere with medicines."),
 };
 
-constexpr Page pages[] = {
-    {1, Heading{"VITAMIN CURES", 3, 31}, 3, page_1_lines, continue_prompt},
-    {2, std::nullopt, 3, page_2_lines, continue_prompt},
-    {3, std::nullopt, 3, page_3_lines, continue_prompt},
-    {4, std::nullopt, 3, page_4_lines, return_prompt},
-};
+constexpr auto pages = numbered_pages(
+    {
+        headed(Heading{"VITAMIN CURES", 3, 31}, page_1_lines),
+        body(page_2_lines),
+        body(page_3_lines),
+        body(page_4_lines),
+    },
+    return_prompt);
 
 }  // namespace
 
