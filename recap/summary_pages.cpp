@@ -76,7 +76,7 @@ constexpr PageLine page_4_lines[] = {
     text_line("Large doses of some vitamins can do harm, so ask a doctor first."),
     blank_line(),
     text_line("Bring the diary forms HEADACHE.TXT and TREATMNT.TXT (type man recap)"),
-    text_line("to your doctor, and tell of any other cure you try. Get help at once"),
+    text_line("to your doctor, and name any other cure you try. Get help at once"),
     text_line("for a sudden, worst-ever headache or one after a head injury."),
     blank_line(),
     text_line("Do so too for one with fever and a stiff neck or rash, or with new"),

@@ -70,8 +70,8 @@ constexpr PageLine page_3_lines[] = {
 // The preventives in use today; drug entry 1.
 constexpr PageLine page_4_lines[] = {
     blank_line(),
-    text_line("Preventives include propranolol and, among others, topiramate, which"),
-    text_line("harms a baby early in pregnancy: use reliable birth control."),
+    text_line("Preventives include propranolol and topiramate, which can harm a"),
+    text_line("baby before a pregnancy is known: use reliable birth control."),
     blank_line(),
     text_line("1. PROPRANOLOL is a beta blocker: it blocks the action of adrenaline"),
     text_line("on the heart and blood vessels. First used for heart disease and"),
@@ -110,9 +110,9 @@ constexpr PageLine page_5_lines[] = {
 
 // End of entry 3, whose idiom closes with the quoted "T"; entries 4 and 5.
 constexpr PageLine page_6_lines[] = {
-    text_line("Never drive while drowsy. Never take them with or soon after"),
-    text_line("MAO-inhibitor antidepressants, nor with heart-rhythm disease. Follow"),
-    text_line("the instructions to a \"T\"."),
+    text_line("Never drive while drowsy; an overdose can kill. Never take them with"),
+    text_line("or soon after MAO-inhibitor drugs, or with heart-rhythm disease."),
+    text_line("Follow the label to a \"T\"."),
     blank_line(),
     text_line("4. PROMETHAZINE is an antihistamine, a drug that blocks histamine,"),
     text_line("one of the body's chemical messengers. In migraine it is used mainly"),
@@ -134,10 +134,10 @@ constexpr PageLine page_7_lines[] = {
     text_line("6. ASPIRIN and its relatives ibuprofen and naproxen suit mild to"),
     text_line("moderate attacks, taken early. They can cause stomach ulcers and"),
     text_line("bleeding, harm the kidneys and worsen asthma in some: ask first with"),
-    text_line("these, heart disease or high blood pressure; never take them with"),
-    text_line("blood thinners. Aspirin is not for under-16s (Reye's syndrome)."),
-    text_line("Attack drugs, codeine too, in any mix on 10 or more days a month"),
-    text_line("(plain painkillers: 15) for over 3 months can cause more headaches."),
+    text_line("these, heart disease or high blood pressure. Never take them with"),
+    text_line("blood thinners, or aspirin under 16 (Reye's syndrome). Drugs for"),
+    text_line("attacks, codeine too, in any mix on 10 or more days a month (plain"),
+    text_line("painkillers alone: 15) for over 3 months can cause more headaches."),
     blank_line(),
     text_line("7. ACETAMINOPHEN is the usual first choice in pregnancy (ask about"),
     text_line("each drug when breastfeeding); overdose harms the liver."),

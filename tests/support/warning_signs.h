@@ -1,6 +1,6 @@
 // The warning signs that call for help at once, as every place that lists
-// them must name them: the pages of both programs, the diary form of attacks
-// and the two manual pages. Each place words the list its own way around
+// them must name them: the pages of both programs, the diary form of attacks,
+// the two manual pages and the two manuals of the Windows package. Each place words the list its own way around
 // these phrases, which the warning-sign test looks for word for word.
 #pragma once
 

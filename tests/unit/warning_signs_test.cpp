@@ -1,6 +1,6 @@
 // Every place that tells the reader when to get help at once names all the
 // warning signs of the one list: the pages of both programs, the diary form
-// of attacks and both manual pages.
+// of attacks, both manual pages and the two manuals of the Windows package.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -59,9 +59,9 @@ TEST(WarningSigns, EveryPageThatListsThemNamesThemAll) {
     EXPECT_EQ(places, 2) << "one page in each program lists the warning signs";
 }
 
-TEST(WarningSigns, TheAttackFormAndBothManualPagesNameThemAll) {
-    for (const char* path :
-         {GUIDE_DOCS_DIR "/HEADACHE.TXT", GUIDE_MAN_DIR "/remedies.1.in", GUIDE_MAN_DIR "/recap.1.in"}) {
+TEST(WarningSigns, TheAttackFormAndTheManualsNameThemAll) {
+    for (const char* path : {GUIDE_DOCS_DIR "/HEADACHE.TXT", GUIDE_MAN_DIR "/remedies.1.in", GUIDE_MAN_DIR "/recap.1.in",
+                             GUIDE_WINDOWS_DIR "/remedies.txt", GUIDE_WINDOWS_DIR "/recap.txt"}) {
         const std::string text = file_text(path);
         ASSERT_FALSE(text.empty()) << path;
         EXPECT_TRUE(names_every_sign(path, text));
