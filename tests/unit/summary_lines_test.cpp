@@ -53,9 +53,9 @@ const SummaryPage catalogue[] = {
 
 void PrintTo(const SummaryPage& want, std::ostream* os) { *os << "page " << want.number; }
 
-class SummaryCatalogue : public ::testing::TestWithParam<SummaryPage> {};
+class SummaryEntries : public ::testing::TestWithParam<SummaryPage> {};
 
-TEST_P(SummaryCatalogue, PageDrawsOnItsRowsInsideTheFrame) {
+TEST_P(SummaryEntries, PageDrawsOnItsRowsInsideTheFrame) {
     const SummaryPage& want = GetParam();
     const ScreenModel s = drawn(want.number);
 
@@ -88,7 +88,7 @@ TEST_P(SummaryCatalogue, PageDrawsOnItsRowsInsideTheFrame) {
     }
 }
 
-TEST_P(SummaryCatalogue, RecordHasNoHeadingAndOnePlainRunPerLine) {
+TEST_P(SummaryEntries, RecordHasNoHeadingAndOnePlainRunPerLine) {
     const SummaryPage& want = GetParam();
     const Page& page = summary_pages[static_cast<std::size_t>(want.number - 1)];
 
@@ -105,7 +105,7 @@ TEST_P(SummaryCatalogue, RecordHasNoHeadingAndOnePlainRunPerLine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, SummaryCatalogue, ::testing::ValuesIn(catalogue),
+INSTANTIATE_TEST_SUITE_P(Pages, SummaryEntries, ::testing::ValuesIn(catalogue),
                          [](const ::testing::TestParamInfo<SummaryPage>& param_info) {
                              return "Page" + std::to_string(param_info.param.number);
                          });
