@@ -1,11 +1,12 @@
-# The documents installed beside the programs. The manual pages get the
-# version and release date on their .TH line (GUIDE_MAN_PAGES, in the build
-# tree); on ELF systems they and the changelog are compressed as Debian wants
-# them (GUIDE_MAN_PAGES_GZ, GUIDE_CHANGELOG_GZ): gzip -9n, which leaves out
-# the name and time stamp, so the same sources give the same bytes.
+# The documents installed beside the programs. The manual pages are made
+# from their templates man/*.1.in, which get the version and release date on
+# their .TH line (GUIDE_MAN_PAGES, in the build tree); on ELF systems they
+# and the changelog are compressed as Debian wants them (GUIDE_MAN_PAGES_GZ,
+# GUIDE_CHANGELOG_GZ): gzip -9n, which leaves out the name and time stamp,
+# so the same sources give the same bytes.
 set(GUIDE_MAN_PAGES "")
 foreach(page remedies recap)
-  configure_file(${CMAKE_SOURCE_DIR}/man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
+  configure_file(${CMAKE_SOURCE_DIR}/man/${page}.1.in ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
   list(APPEND GUIDE_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page}.1)
 endforeach()
 

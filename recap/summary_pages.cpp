@@ -34,8 +34,8 @@ constexpr PageLine page_2_lines[] = {
     text_line("illness and doubt its claims for the spine. Manipulation of the neck"),
     text_line("also carries a rare but serious risk of stroke."),
     blank_line(),
-    text_line("5.  ELECTROCONVULSIVE THERAPY. Unpleasant, with side effects such as"),
-    text_line("memory loss; a last resort for severe depression, not for headache."),
+    text_line("5.  ELECTROCONVULSIVE THERAPY.  Given under general anesthesia, it"),
+    text_line("treats severe depression, not headache; memory loss can follow."),
     blank_line(),
     text_line("6.  FAITH HEALING.  Not for everyone; no substitute for medical care."),
     blank_line(),
@@ -43,9 +43,9 @@ constexpr PageLine page_2_lines[] = {
     text_line("their worth is uncertain, and few of them have ever been tested."),
     blank_line(),
     text_line("8.  HERBAL MEDICINES.  A few have been studied and found a place in"),
-    text_line("medicine, but many have never been properly tested, and with so many"),
-    text_line("on sale it is hard to choose among them. Some can interact with drugs,"),
-    text_line("so ask a doctor first, above all if you already take medicine."),
+    text_line("medicine, but many are untested. Butterbur can harm the liver, even in"),
+    text_line("products free of its toxic alkaloids, and feverfew is not for use in"),
+    text_line("pregnancy. Some interact with drugs: ask a doctor first."),
 };
 
 constexpr PageLine page_3_lines[] = {
@@ -58,14 +58,14 @@ constexpr PageLine page_3_lines[] = {
     blank_line(),
     text_line("11. INDIRECT HYPNOTIC.  Milton Erickson's method has had few"),
     text_line("controlled trials, so its benefit is unproven. He died in 1980; his"),
-    text_line("followers still teach it, and his school looks set to carry on."),
+    text_line("followers still teach his method today."),
     blank_line(),
     text_line("12.  KAI'MEN.  Untested. It asks for years of patient practice and"),
     text_line("offers no quick cure, though a few who keep at it find it rewarding."),
     blank_line(),
     text_line("13.  STANDARD MEDICINE.  Headache clinics report good results, and"),
-    text_line("trials back their main drugs: about half of those who take one have"),
-    text_line("their attacks halved, against about a quarter given a placebo."),
+    text_line("trials back their preventive drugs: about half of those who take one"),
+    text_line("have their attacks halved, against about a quarter given a placebo."),
     blank_line(),
 };
 
@@ -75,21 +75,23 @@ constexpr PageLine page_4_lines[] = {
     text_line("doubt that a lack of vitamins causes migraine in most sufferers."),
     text_line("Large doses of some vitamins can do harm, so ask a doctor first."),
     blank_line(),
-    text_line("Two diary forms come with this guide: HEADACHE.TXT for your attacks"),
-    text_line("and TREATMNT.TXT for a treatment; the recap manual page says where"),
-    text_line("they are. Fill them in and bring them when you see your doctor."),
+    text_line("Bring the diary forms HEADACHE.TXT and TREATMNT.TXT (type man recap)"),
+    text_line("to your doctor, and name any other cure you try. Get help at once"),
+    text_line("for a sudden, worst-ever headache or one after a head injury."),
     blank_line(),
-    text_line("If you try a treatment this guide does not cover, tell your doctor."),
-    text_line("Get help at once for a sudden, very severe headache, one after a"),
-    text_line("head injury, or one with fever, a stiff neck, weakness or confusion."),
+    text_line("Do so too for one with fever and a stiff neck or rash, or with new"),
+    text_line("numbness, weakness, confusion, a fit or trouble speaking or seeing;"),
+    text_line("one new after 50 or getting worse; one late in or after pregnancy."),
 };
 
-constexpr Page pages[] = {
-    {1, std::nullopt, 3, page_1_lines, continue_prompt},
-    {2, std::nullopt, 3, page_2_lines, continue_prompt},
-    {3, std::nullopt, 3, page_3_lines, continue_prompt},
-    {4, std::nullopt, 3, page_4_lines, end_of_chapter_prompt},
-};
+constexpr auto pages = numbered_pages(
+    {
+        body(page_1_lines),
+        body(page_2_lines),
+        body(page_3_lines),
+        body(page_4_lines),
+    },
+    end_of_chapter_prompt);
 
 }  // namespace
 

@@ -89,12 +89,14 @@ constexpr PageLine page_4_lines[] = {
     text_line("instead; it is described under the next item of the menu."),
 };
 
-constexpr Page pages[] = {
-    {1, Heading{"HYPNOSIS CURE", 3, 31}, 3, page_1_lines, continue_prompt},
-    {2, std::nullopt, 3, page_2_lines, continue_prompt},
-    {3, std::nullopt, 3, page_3_lines, continue_prompt},
-    {4, std::nullopt, 2, page_4_lines, return_prompt},
-};
+constexpr auto pages = numbered_pages(
+    {
+        headed(Heading{"HYPNOSIS CURE", 3, 31}, page_1_lines),
+        body(page_2_lines),
+        body(page_3_lines),
+        body_under_header(page_4_lines),
+    },
+    return_prompt);
 
 }  // namespace
 

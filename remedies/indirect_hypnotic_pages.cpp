@@ -46,10 +46,12 @@ constexpr PageLine page_2_lines[] = {
     text_line("doctor informed of the treatment."),
 };
 
-constexpr Page pages[] = {
-    {1, Heading{"INDIRECT HYPNOTIC CURE", 3, 26}, 3, page_1_lines, continue_prompt},
-    {2, std::nullopt, 3, page_2_lines, return_prompt},
-};
+constexpr auto pages = numbered_pages(
+    {
+        headed(Heading{"INDIRECT HYPNOTIC CURE", 3, 26}, page_1_lines),
+        body(page_2_lines),
+    },
+    return_prompt);
 
 }  // namespace
 

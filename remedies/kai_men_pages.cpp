@@ -25,9 +25,11 @@ constexpr PageLine page_1_lines[] = {
     text_line("but the cure is untested, and frequent headaches still need a doctor."),
 };
 
-constexpr Page pages[] = {
-    {1, Heading{"K'AI MEN (Chinese Yoga) CURE", 3, 23}, 3, page_1_lines, return_prompt},
-};
+constexpr auto pages = numbered_pages(
+    {
+        headed(Heading{"K'AI MEN (Chinese Yoga) CURE", 3, 23}, page_1_lines),
+    },
+    return_prompt);
 
 }  // namespace
 

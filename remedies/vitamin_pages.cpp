@@ -70,7 +70,7 @@ constexpr PageLine page_3_lines[] = {
 // End of pantothenic acid; regular meals; judging vitamin needs, with the
 // two supplements that have the best evidence.
 constexpr PageLine page_4_lines[] = {
-    text_line("Extra amounts have not been shown to ease stress or headache."),
+    text_line("Extra vitamin B5 has not been shown to ease stress or headache."),
     blank_line(),
     text_line("Whether or not you take vitamins, eat regular meals. Going long"),
     text_line("without food lets the level of sugar in the blood fall, and missed"),
@@ -86,12 +86,14 @@ constexpr PageLine page_4_lines[] = {
     text_line("needs care in kidney disease, and some interfere with medicines."),
 };
 
-constexpr Page pages[] = {
-    {1, Heading{"VITAMIN CURES", 3, 31}, 3, page_1_lines, continue_prompt},
-    {2, std::nullopt, 3, page_2_lines, continue_prompt},
-    {3, std::nullopt, 3, page_3_lines, continue_prompt},
-    {4, std::nullopt, 3, page_4_lines, return_prompt},
-};
+constexpr auto pages = numbered_pages(
+    {
+        headed(Heading{"VITAMIN CURES", 3, 31}, page_1_lines),
+        body(page_2_lines),
+        body(page_3_lines),
+        body(page_4_lines),
+    },
+    return_prompt);
 
 }  // namespace
 

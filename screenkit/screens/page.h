@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "prompts.h"
+
 // A piece of a body line; `emphasis` draws it in blue on black.
 struct TextRun {
     std::string_view text;
@@ -70,29 +72,64 @@ struct Page {
     std::string_view prompt;
 };
 
-// Builders that keep the page tables readable.
-constexpr PageLine blank_line() { return PageLine{}; }
+// The widest a body line may reach: column 71, one past the frame.
+inline constexpr int body_width = 71;
 
-constexpr PageLine text_line(std::string_view text) {
+// Builders that keep the page tables readable. They run at compile time, and
+// a line they cannot build as written (too wide for the body, a tab column
+// outside it, an emphasised part not in its line) stops the build, as cp437()
+// does for a character it cannot map.
+consteval PageLine blank_line() { return PageLine{}; }
+
+consteval PageLine tabbed_line(int tab_column, std::string_view text) {
+    if (tab_column < 0 || tab_column > body_width) throw "tab column outside the body";
+    const int first = tab_column == 0 ? 1 : tab_column;
+    if (first - 1 + static_cast<int>(text.size()) > body_width) throw "line wider than the body";
     PageLine line;
     line.chars = text.data();
-    line.length = static_cast<std::uint8_t>(text.size() <= 255 ? text.size() : 255);  // a row's text is far shorter
-    return line;
-}
-
-constexpr PageLine tabbed_line(int tab_column, std::string_view text) {
-    PageLine line = text_line(text);
+    line.length = static_cast<std::uint8_t>(text.size());
     line.tab_column = static_cast<std::uint8_t>(tab_column);
     return line;
 }
 
+consteval PageLine text_line(std::string_view text) { return tabbed_line(0, text); }
+
 // `text` with its first `part` emphasised.
-constexpr PageLine emphasis_line(std::string_view text, std::string_view part) {
+consteval PageLine emphasis_line(std::string_view text, std::string_view part) {
     PageLine line = text_line(text);
     const std::size_t at = text.find(part);
-    if (at != std::string_view::npos && !part.empty()) {
-        line.emphasis_from = static_cast<std::uint8_t>(at);
-        line.emphasis_to = static_cast<std::uint8_t>(at + part.size());
-    }
+    if (part.empty() || at == std::string_view::npos) throw "emphasised part not in its line";
+    line.emphasis_from = static_cast<std::uint8_t>(at);
+    line.emphasis_to = static_cast<std::uint8_t>(at + part.size());
     return line;
+}
+
+// A page as its section lists it, before the section numbers it.
+struct PageBody {
+    std::optional<Heading> heading;
+    int body_row = 3;
+    std::span<const PageLine> lines;
+};
+
+constexpr PageBody body(std::span<const PageLine> lines) { return PageBody{std::nullopt, 3, lines}; }
+
+// The one page whose body follows the header directly, on row 2.
+constexpr PageBody body_under_header(std::span<const PageLine> lines) {
+    return PageBody{std::nullopt, 2, lines};
+}
+
+constexpr PageBody headed(Heading heading, std::span<const PageLine> lines) {
+    return PageBody{heading, 3, lines};
+}
+
+// A section's pages numbered from 1 in order, each with the continue prompt
+// but the last, which gets `last_prompt`.
+template <std::size_t N>
+consteval std::array<Page, N> numbered_pages(const PageBody (&bodies)[N], std::string_view last_prompt) {
+    std::array<Page, N> pages{};
+    for (std::size_t i = 0; i < N; ++i) {
+        pages[i] = Page{static_cast<int>(i) + 1, bodies[i].heading, bodies[i].body_row, bodies[i].lines,
+                        i + 1 < N ? continue_prompt : last_prompt};
+    }
+    return pages;
 }

@@ -65,7 +65,7 @@ std::vector<SourceLine> checked_text() {
     for (std::string_view prompt : {continue_prompt, return_prompt, end_of_chapter_prompt})
         out.push_back({"prompt", std::string(prompt)});
     for (const char* form : {"HEADACHE.TXT", "TREATMNT.TXT"}) add_file(out, GUIDE_DOCS_DIR, form, false);
-    for (const char* manual : {"remedies.1", "recap.1"}) add_file(out, GUIDE_MAN_DIR, manual, true);
+    for (const char* manual : {"remedies.1.in", "recap.1.in"}) add_file(out, GUIDE_MAN_DIR, manual, true);
     return out;
 }
 

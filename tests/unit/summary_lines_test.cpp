@@ -1,7 +1,6 @@
-// The summary pages: each page drawn on the model, after the pages before it,
-// and checked at its key wait against the rows it must occupy, the openings of
-// the fourteen entries, the widest line and the frame around it; then the page
-// records themselves.
+// The summary pages beyond their catalogue rows (page_catalogue_test): the
+// openings of the fourteen entries, plain runs without quotes, and the rows
+// the layout singles out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,46 +25,41 @@ struct Entry {
 
 constexpr std::size_t most_entries_on_a_page = 5;
 
-// A last empty line may stand on row 20, under the footer rule.
 struct SummaryPage {
-    CataloguePage page;
+    int number;
     // Fixed slots, unused ones on row 0.
     Entry entries[most_entries_on_a_page];
 };
 
 const SummaryPage catalogue[] = {
-    {{1, nullptr, 0, 0, 3, 70, continue_prompt},
+    {1,
      {{6, "1.  ACUPUNCTURE.  "},
       {11, "2.  ALEXANDER TECHNIQUE.  "},
       {17, "3.  ASTROLOGY.  "},
       {19, "4.  CHIROPRACTIC.  "}}},
-    {{2, nullptr, 0, 0, 3, 71, continue_prompt},
-     {{8, "5.  ELECTROCONVULSIVE THERAPY. "},
+    {2,
+     {{8, "5.  ELECTROCONVULSIVE THERAPY.  "},
       {11, "6.  FAITH HEALING.  "},
       {13, "7.  HEALTH TONICS.  "},
       {16, "8.  HERBAL MEDICINES.  "}}},
-    {{3, nullptr, 0, 0, 3, 68, continue_prompt},
+    {3,
      {{3, "9. HOMEOPATHIC MEDICINE.  "},
       {6, "10. HYPNOSIS.  "},
       {10, "11. INDIRECT HYPNOTIC.  "},
       {14, "12.  KAI'MEN.  "},
       {17, "13.  STANDARD MEDICINE.  "}}},
-    {{4, nullptr, 0, 0, 3, 68, end_of_chapter_prompt}, {{3, "14.  VITAMINS.  "}}},
+    {4, {{3, "14.  VITAMINS.  "}}},
 };
 
-void PrintTo(const SummaryPage& want, std::ostream* os) { *os << "page " << want.page.number; }
+void PrintTo(const SummaryPage& want, std::ostream* os) { *os << "page " << want.number; }
 
-class SummaryCatalogue : public ::testing::TestWithParam<SummaryPage> {};
+class SummaryEntries : public ::testing::TestWithParam<SummaryPage> {};
 
-TEST_P(SummaryCatalogue, PageDrawsOnItsRowsInsideTheFrame) {
+TEST_P(SummaryEntries, PageDrawsOnItsRowsInsideTheFrame) {
     const SummaryPage& want = GetParam();
-    const ScreenModel s = drawn(want.page.number);
-    const Page& page = summary_pages[static_cast<std::size_t>(want.page.number - 1)];
+    const ScreenModel s = drawn(want.number);
 
-    // Row 2 is left free, the body's text on the rows of its lines; the
-    // footer is whole, page 3's trailing blank line on row 20 included.
-    EXPECT_TRUE(screen_as_catalogued(s, page, want.page));
-    EXPECT_TRUE(in_normal_colours(s, want.page.number));
+    EXPECT_TRUE(in_normal_colours(s, want.number));
 
     // Every text row starts in column 1, and no quote stands anywhere.
     for (int row = 2; row <= 19; ++row) {
@@ -94,12 +88,10 @@ TEST_P(SummaryCatalogue, PageDrawsOnItsRowsInsideTheFrame) {
     }
 }
 
-TEST_P(SummaryCatalogue, RecordHasNoHeadingAndOnePlainRunPerLine) {
+TEST_P(SummaryEntries, RecordHasNoHeadingAndOnePlainRunPerLine) {
     const SummaryPage& want = GetParam();
-    const Page& page = summary_pages[static_cast<std::size_t>(want.page.number - 1)];
+    const Page& page = summary_pages[static_cast<std::size_t>(want.number - 1)];
 
-    // The body's lines end by row 20; a line on row 20 writes nothing.
-    EXPECT_TRUE(record_as_catalogued(page, want.page));
     EXPECT_TRUE(no_line_tabbed(page));
     EXPECT_TRUE(no_run_emphasised(page));
     for (std::size_t i = 0; i < page.lines.size(); ++i) {
@@ -113,15 +105,10 @@ TEST_P(SummaryCatalogue, RecordHasNoHeadingAndOnePlainRunPerLine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, SummaryCatalogue, ::testing::ValuesIn(catalogue),
+INSTANTIATE_TEST_SUITE_P(Pages, SummaryEntries, ::testing::ValuesIn(catalogue),
                          [](const ::testing::TestParamInfo<SummaryPage>& param_info) {
-                             return "Page" + std::to_string(param_info.param.page.number);
+                             return "Page" + std::to_string(param_info.param.number);
                          });
-
-TEST(SummaryPages, FourPagesWithTheEndOfChapterPromptLast) {
-    ASSERT_EQ(summary_pages.size(), 4u);
-    EXPECT_TRUE(numbered_in_order(summary_pages, end_of_chapter_prompt));
-}
 
 TEST(SummaryPages, SpecialRowsOfTheLayout) {
     // Page 1 opens with a sentence whose second row is a single word.

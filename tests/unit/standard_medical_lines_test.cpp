@@ -1,7 +1,6 @@
-// The STANDARD MEDICAL pages: every page drawn on the model, after the pages
-// before it, and checked at its key wait against the rows and columns it must
-// occupy; then the structure of the numbered entries, the food table and the
-// three food lists.
+// The STANDARD MEDICAL pages beyond their catalogue rows (page_catalogue_test):
+// the colours and the one 71-column row, the numbered entries, the food table
+// and the three food lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,33 +24,6 @@ bool blank(const ScreenModel& s, int row, int from, int to) {
 
 char at(const ScreenModel& s, int row, int col) { return static_cast<char>(s.at(row, col).glyph); }
 
-const CataloguePage catalogue[] = {
-    {1, nullptr, 0, 0, 3, 70, continue_prompt},
-    {2, nullptr, 0, 0, 3, 68, continue_prompt},
-    {3, nullptr, 0, 0, 3, 65, continue_prompt},
-    {4, "DRUGS", 3, 34, 3, 68, continue_prompt},
-    {5, nullptr, 0, 0, 3, 69, continue_prompt},
-    {6, nullptr, 0, 0, 3, 69, continue_prompt},
-    {7, nullptr, 0, 0, 3, 68, continue_prompt},
-    {8, nullptr, 0, 0, 3, 66, continue_prompt},
-    {9, nullptr, 0, 0, 3, 60, continue_prompt},
-    {10, nullptr, 0, 0, 3, 68, continue_prompt},
-    {11, "MIGRAINE CAUSING FOODS:", 2, 25, 3, 50, continue_prompt},
-    {12, nullptr, 0, 0, 3, 68, continue_prompt},
-    {13, nullptr, 0, 0, 3, 69, continue_prompt},
-    {14, nullptr, 0, 0, 3, 65, continue_prompt},
-    {15, nullptr, 0, 0, 3, 69, continue_prompt},
-    {16, nullptr, 0, 0, 3, 67, continue_prompt},
-    {17, nullptr, 0, 0, 3, 68, continue_prompt},
-    {18, nullptr, 0, 0, 3, 69, continue_prompt},
-    {19, nullptr, 0, 0, 3, 71, return_prompt},
-};
-
-TEST(StandardMedicalPages, NineteenPagesNumberedInOrderWithTheirPrompts) {
-    ASSERT_EQ(standard_medical_pages.size(), 19u);
-    EXPECT_TRUE(numbered_in_order(standard_medical_pages, return_prompt));
-}
-
 TEST(StandardMedicalPages, BodyTextIsPrintableAsciiWithoutEmphasisAndEndsByRow19) {
     for (const Page& page : standard_medical_pages) {
         EXPECT_LE(last_body_row(page), 19) << "page " << page.number;
@@ -60,31 +32,17 @@ TEST(StandardMedicalPages, BodyTextIsPrintableAsciiWithoutEmphasisAndEndsByRow19
     }
 }
 
-class StandardMedicalCatalogue : public ::testing::TestWithParam<CataloguePage> {};
-
-TEST_P(StandardMedicalCatalogue, PageOccupiesExactlyItsCatalogueRows) {
-    const CataloguePage& want = GetParam();
-    const Page& page = standard_medical_pages[static_cast<std::size_t>(want.number - 1)];
-    EXPECT_TRUE(record_as_catalogued(page, want));
-    const ScreenModel s = drawn(want.number);
-    EXPECT_TRUE(screen_as_catalogued(s, page, want));
-    EXPECT_TRUE(in_normal_colours(s, want.number));
-
-    // Only page 19 row 8 reaches column 71.
-    for (int row = 2; row <= 19; ++row) {
-        if (!(want.number == 19 && row == 8)) {
-            EXPECT_LE(last_column(s, row), 70) << "row " << row;
+TEST(StandardMedicalPages, InNormalColoursAndOnlyPage19Row8ReachesColumn71) {
+    for (int number = 1; number <= static_cast<int>(standard_medical_pages.size()); ++number) {
+        const ScreenModel s = drawn(number);
+        EXPECT_TRUE(in_normal_colours(s, number));
+        for (int row = 2; row <= 19; ++row) {
+            const bool widest = number == 19 && row == 8;
+            EXPECT_EQ(last_column(s, row) == 71, widest) << "page " << number << " row " << row;
+            EXPECT_LE(last_column(s, row), 71) << "page " << number << " row " << row;
         }
     }
-    if (want.number == 19) {
-        EXPECT_EQ(last_column(s, 8), 71);
-    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Pages, StandardMedicalCatalogue, ::testing::ValuesIn(catalogue),
-                         [](const ::testing::TestParamInfo<CataloguePage>& param_info) {
-                             return "Page" + std::to_string(param_info.param.number);
-                         });
 
 TEST(StandardMedicalPages, FourFeaturesOnPage3Rows10To13) {
     const ScreenModel s = drawn(3);

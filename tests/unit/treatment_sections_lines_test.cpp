@@ -1,7 +1,6 @@
-// The HYPNOSIS, INDIRECT HYPNOTIC, KAI-MEN and VITAMINS pages: every page
-// drawn on the model, after the pages before it in its section, and checked at
-// its key wait against the rows and columns it must occupy; then the lines that
-// are more than plain text, and the one emphasised word.
+// The HYPNOSIS, INDIRECT HYPNOTIC, KAI-MEN and VITAMINS pages beyond their
+// catalogue rows (page_catalogue_test): the lines that are more than plain
+// text, and the one emphasised word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,52 +29,6 @@ const Section kai_men{"KaiMen", kai_men_pages, 1};
 const Section vitamins{"Vitamins", vitamin_pages, 4};
 
 ScreenModel drawn(const Section& section, int number) { return drawn_page(section.pages, number); }
-
-struct TreatmentPage {
-    const Section* section;
-    CataloguePage page;
-};
-
-const TreatmentPage catalogue[] = {
-    {&hypnosis, {1, "HYPNOSIS CURE", 3, 31, 3, 70, continue_prompt}},
-    {&hypnosis, {2, nullptr, 0, 0, 3, 67, continue_prompt}},
-    {&hypnosis, {3, nullptr, 0, 0, 3, 69, continue_prompt}},
-    {&hypnosis, {4, nullptr, 0, 0, 2, 68, return_prompt}},
-    {&indirect, {1, "INDIRECT HYPNOTIC CURE", 3, 26, 3, 66, continue_prompt}},
-    {&indirect, {2, nullptr, 0, 0, 3, 69, return_prompt}},
-    {&kai_men, {1, "K'AI MEN (Chinese Yoga) CURE", 3, 23, 3, 71, return_prompt}},
-    {&vitamins, {1, "VITAMIN CURES", 3, 31, 3, 66, continue_prompt}},
-    {&vitamins, {2, nullptr, 0, 0, 3, 67, continue_prompt}},
-    {&vitamins, {3, nullptr, 0, 0, 3, 65, continue_prompt}},
-    {&vitamins, {4, nullptr, 0, 0, 3, 67, return_prompt}},
-};
-
-void PrintTo(const TreatmentPage& want, std::ostream* os) {
-    *os << want.section->name << " page " << want.page.number;
-}
-
-class TreatmentSectionCatalogue : public ::testing::TestWithParam<TreatmentPage> {};
-
-TEST_P(TreatmentSectionCatalogue, PageOccupiesExactlyItsCatalogueRows) {
-    const TreatmentPage& want = GetParam();
-    const std::span<const Page> list = want.section->pages;
-
-    // Count, numbering and prompts: numbers restart at 1, only the last page returns.
-    ASSERT_EQ(list.size(), want.section->count);
-    EXPECT_TRUE(numbered_in_order(list, return_prompt));
-
-    // The record and its lines, none of them tabbed; then the screen.
-    const Page& page = list[static_cast<std::size_t>(want.page.number - 1)];
-    EXPECT_TRUE(record_as_catalogued(page, want.page));
-    EXPECT_TRUE(no_line_tabbed(page));
-    EXPECT_TRUE(screen_as_catalogued(drawn(*want.section, want.page.number), page, want.page));
-}
-
-INSTANTIATE_TEST_SUITE_P(Pages, TreatmentSectionCatalogue, ::testing::ValuesIn(catalogue),
-                         [](const ::testing::TestParamInfo<TreatmentPage>& param_info) {
-                             return std::string(param_info.param.section->name) + "Page" +
-                                    std::to_string(param_info.param.page.number);
-                         });
 
 struct ExactText {
     const Section* section;
@@ -188,8 +141,9 @@ TEST(TreatmentSectionPages, OnlyCauseOnVitaminsPage2IsEmphasisedAndTheColoursRet
     for (const Section* section : {&hypnosis, &indirect, &kai_men, &vitamins}) {
         for (int number = 1; number <= static_cast<int>(section->count); ++number) {
             if (section == &vitamins && number == 2) continue;
-            EXPECT_TRUE(in_normal_colours(drawn(*section, number), number)) << section->name;
             const Page& page = section->pages[static_cast<std::size_t>(number - 1)];
+            EXPECT_TRUE(no_line_tabbed(page)) << section->name;
+            EXPECT_TRUE(in_normal_colours(drawn(*section, number), number)) << section->name;
             EXPECT_TRUE(no_run_emphasised(page)) << section->name;
         }
     }
