@@ -96,11 +96,22 @@ ScreenModel sample_screen() {
     return s;
 }
 
+const std::string vt_probe = "\x1b" "7" "\x1b" "8";
+const std::string restore_shown = "\x1b[m\x1b[?7h\x1b[?25h";
+const std::string restore_hidden = "\x1b[m\x1b[?7h\x1b[?25l";
+
+bool ends_with(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
 // The screen the VT bytes draw, the probe and the restore left out.
 VtScreen drawn(const FakeConsole& f) {
+    std::string all = f.all_written();
+    if (all.rfind(vt_probe, 0) == 0) all.erase(0, vt_probe.size());
+    for (const std::string& restore : {restore_shown, restore_hidden})
+        if (ends_with(all, restore)) all.erase(all.size() - restore.size());
     VtScreen vt;
-    for (const std::string& w : f.writes)
-        if (w != "\x1b" "7" "\x1b" "8" && w != "\x1b[m\x1b[?7h\x1b[?25h") vt.apply(w);
+    vt.apply(all);
     return vt;
 }
 
@@ -110,15 +121,27 @@ std::string vt_row(VtScreen& vt, int row) {
     return out;
 }
 
-std::string cell_row(const FakeConsole& f, int row) {
+// Row y of the buffer, columns x to x + width - 1.
+std::string buffer_text(const FakeConsole& f, int x, int y, int width) {
     std::string out;
-    for (int c = 0; c < screen_cols; ++c)
-        out += utf8_of(static_cast<char32_t>(f.cells[static_cast<std::size_t>((row - 1) * screen_cols + c)].ch));
+    for (int c = x; c < x + width; ++c) out += utf8_of(static_cast<char32_t>(f.at(c, y).ch));
     return out;
 }
 
+// Row `row` (from 1) of the window, its first 80 columns.
+std::string cell_row(const FakeConsole& f, int row) {
+    return buffer_text(f, f.window.left, f.window.top + row - 1, screen_cols);
+}
+
+// The calls to SetConsoleCursorInfo.
+int cursor_info_calls(const FakeConsole& f) {
+    int n = 0;
+    for (const std::string& call : f.log) n += call.rfind("cursor ", 0) == 0;
+    return n;
+}
+
 std::uint16_t cell_attr(const FakeConsole& f, int row, int col) {
-    return f.cells[static_cast<std::size_t>((row - 1) * screen_cols + (col - 1))].attr;
+    return f.at(f.window.left + col - 1, f.window.top + row - 1).attr;
 }
 
 TEST(WindowsConsolePaths, EachConsoleGetsTheRightPathAndShowsTheModel) {
@@ -228,6 +251,8 @@ TEST(WindowsConsoleInput, APressWaitTakesAltAndItsKeyAsOne) {
     const std::vector<std::vector<ConsoleRecord>> paths[] = {
         {{key_record('X', u'x', left_alt)}, {key_record('B', u'b')}},
         {vt_records("\x1bx"), vt_records("b")},
+        // The releases in a read of their own, as keys let go a moment later.
+        {{key_record('X', u'x', left_alt)}, {release_of(key_record('X', u'x', left_alt))}, {key_record('B', u'b')}},
     };
     for (const auto& reads : paths) {
         Fixture f;
@@ -235,6 +260,32 @@ TEST(WindowsConsoleInput, APressWaitTakesAltAndItsKeyAsOne) {
         f.type(reads);
         EXPECT_EQ(console_wait_key(*f.wc, ScreenModel{}, KeyUnit::Press).key, plain_key(KeyCode::Escape));
         EXPECT_EQ(console_wait_key(*f.wc, ScreenModel{}, KeyUnit::Press).key, text_key('b'));
+    }
+}
+
+// Alt and keypad digits type the character of that code, which comes with
+// the release of Alt, with Num Lock on (the keypad's digit keys) and off
+// (its Insert, End, Down... without the enhanced-key flag): one key, no
+// Insert and no arrows on the way.
+TEST(WindowsConsoleInput, AltCodesTypeOneCharacterWithNumLockOnOrOff) {
+    constexpr std::uint32_t num_lock_on = 0x20;
+    const std::vector<std::uint16_t> digits_0233[] = {
+        {0x60, 0x62, 0x63, 0x63},                 // Num Lock on: keypad 0, 2, 3, 3
+        {vk_insert, vk_down, vk_next, vk_next},  // Num Lock off
+    };
+    for (const auto& digits : digits_0233) {
+        const std::uint32_t state = digits.front() == 0x60 ? num_lock_on : 0;
+        std::vector<ConsoleRecord> records{key_record(vk_menu, 0, left_alt | state)};
+        for (std::uint16_t vk : digits) {
+            records.push_back(key_record(vk, 0, left_alt | state));
+            records.push_back(release_of(records.back()));
+        }
+        records.push_back(release_of(key_record(vk_menu, u'\u00e9', state)));
+        Fixture f;
+        f.fake.sends_releases = false;  // the script holds Alt down around the digits
+        f.start();
+        f.type({records});
+        EXPECT_EQ(f.keys(), std::vector<Key>{text_key(U'\u00e9')}) << "Num Lock " << (state ? "on" : "off");
     }
 }
 
@@ -284,7 +335,11 @@ TEST(WindowsConsoleBell, RingsOncePerRead) {
     for (Kind kind : {Kind::Vt, Kind::VtNotInterpreted}) {
         Fixture f(kind);
         f.start();
-        f.type({{key_record('A', u'a'), key_record('B', u'b'), key_record('C', u'c')}, {key_record('D', u'd')}});
+        // The releases of the first read come in it; a read of a release
+        // alone, between the two, rings nothing.
+        f.type({{key_record('A', u'a'), key_record('B', u'b'), key_record('C', u'c')},
+                {release_of(key_record('E', u'e'))},
+                {key_record('D', u'd')}});
         const ScreenModel s = sample_screen();
         auto count_bells = [&] {
             int n = 0;
@@ -378,10 +433,17 @@ TEST(WindowsConsoleWaysOut, EveryWayOutRestoresModesCodePageAndCursor) {
                 case Way::Crash: console_restore(*f.wc); break;
             }
             const std::string what = std::string(kind_name(kind)) + ", " + way_name(c.way);
-            EXPECT_EQ(settings_of(f.fake), f.before) << what;
+            Settings after = settings_of(f.fake);
+            // The VT path shows the cursor by sequence only, which a console
+            // that takes no more writes never gets.
+            if (kind == Kind::Vt && c.way == Way::ConsoleGone) after.cursor_visible = f.before.cursor_visible;
+            EXPECT_EQ(after, f.before) << what;
+            if (kind == Kind::Vt) {
+                EXPECT_EQ(cursor_info_calls(f.fake), 0) << what;
+            }
             EXPECT_EQ(f.fake.errors, c.message) << what;
             if (kind == Kind::Vt && c.way != Way::ConsoleGone) {
-                EXPECT_EQ(f.fake.writes.back(), "\x1b[m\x1b[?7h\x1b[?25h") << what;
+                EXPECT_EQ(f.fake.writes.back(), restore_shown) << what;
             }
             // Nothing more goes out once restored.
             const std::size_t writes = f.fake.writes.size();
