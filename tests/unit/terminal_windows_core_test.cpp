@@ -4,6 +4,7 @@
 // on every way out, a close during a blocked write included.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -379,6 +380,173 @@ TEST(WindowsConsoleWindow, SizeChangedWithNoEventRepaints) {
         }});
         const KeyWait w = console_wait_key(*f.wc, s);
         EXPECT_EQ(w.key, text_key('a')) << kind_name(kind);
+    }
+}
+
+int fills(const FakeConsole& f) {
+    int n = 0;
+    for (const std::string& call : f.log) n += call == "fill";
+    return n;
+}
+
+// The buffer's rows top..bottom, columns left..right, are blank in the
+// console's own colours.
+::testing::AssertionResult blank(const FakeConsole& f, int left, int top, int right, int bottom) {
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (f.at(x, y).ch != u' ' || f.at(x, y).attr != 0x07)
+                return ::testing::AssertionFailure() << "not blank at x " << x << ", y " << y;
+    return ::testing::AssertionSuccess();
+}
+
+// The cell path in a window larger than 80x25, anywhere in a buffer full
+// of the shell's text: the first frame blanks the whole window around the
+// guide, as a clear does on POSIX, once; the buffer outside the window (the
+// shell's history) keeps its text.
+TEST(WindowsConsoleWindow, ALargeWindowIsClearedAroundTheFrameOnce) {
+    struct Case {
+        int buffer_cols, buffer_rows, left, top, width, height;
+    };
+    const Case cases[] = {
+        {120, 300, 0, 200, 120, 30},  // cmd's 120x30 after some history
+        {150, 300, 20, 100, 100, 40},  // scrolled sideways too
+        {80, 25, 0, 0, 80, 25},        // exactly 80x25: nothing around it
+    };
+    for (const Case& c : cases) {
+        Fixture f(Kind::NoVt);
+        f.fake.set_buffer(c.buffer_cols, c.buffer_rows, c.left, c.top, c.width, c.height);
+        const ConsoleCell history = f.fake.at(c.left, std::max(c.top - 1, 0));
+        f.start();
+        ScreenModel s = sample_screen();
+        ASSERT_TRUE(console_present(*f.wc, s));
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+        for (int r = 1; r <= screen_rows; ++r) EXPECT_EQ(cell_row(f.fake, r), row_utf8(s, r)) << what << " row " << r;
+        const ConsoleWindow& w = f.fake.window;
+        EXPECT_TRUE(blank(f.fake, w.left + screen_cols, w.top, w.right, w.bottom)) << what << ": beside the frame";
+        EXPECT_TRUE(blank(f.fake, w.left, w.top + screen_rows, w.right, w.bottom)) << what << ": below it";
+        if (c.top > 0) {
+            EXPECT_EQ(f.fake.at(c.left, c.top - 1).ch, history.ch) << what << ": the history above kept";
+        }
+        if (c.width == screen_cols && c.height == screen_rows) {
+            EXPECT_EQ(fills(f.fake), 0) << what;
+        }
+        const int cleared = fills(f.fake);
+        s.at(5, 5).glyph = 'Q';
+        ASSERT_TRUE(console_present(*f.wc, s));
+        EXPECT_EQ(fills(f.fake), cleared) << what << ": cleared once, not every frame";
+        EXPECT_EQ(cell_row(f.fake, 5), row_utf8(s, 5)) << what;
+    }
+}
+
+// The window moves over the buffer between frames (the buffer scrolled,
+// or the user scrolled it): the frame is drawn at the window and what was
+// left of the one before is blanked, so that one frame is in the buffer.
+TEST(WindowsConsoleWindow, AWindowMovedOverTheBufferShowsOneFrame) {
+    struct Case {
+        const char* name;
+        int down, right;  // how far the window moves
+    };
+    const Case cases[] = {
+        {"the buffer scrolled three lines", 3, 0},
+        {"scrolled back into the history", -5, 0},
+        {"a whole window on", 30, 0},
+        {"sideways", 0, 10},
+    };
+    for (const Case& c : cases) {
+        Fixture f(Kind::NoVt);
+        f.fake.set_buffer(120, 300, 10, 100, screen_cols, screen_rows);
+        f.start();
+        const ScreenModel s = sample_screen();
+        ASSERT_TRUE(console_present(*f.wc, s));
+        const ConsoleWindow before = f.fake.window;
+        f.fake.scroll(c.down);
+        f.fake.window.left += c.right;
+        f.fake.window.right += c.right;
+        ASSERT_TRUE(console_present(*f.wc, s));
+        const ConsoleWindow& w = f.fake.window;
+        for (int r = 1; r <= screen_rows; ++r) EXPECT_EQ(cell_row(f.fake, r), row_utf8(s, r)) << c.name << " row " << r;
+        // The old frame's cells outside the new one.
+        for (int y = before.top; y <= before.bottom; ++y)
+            for (int x = before.left; x <= before.right; ++x)
+                if (y < w.top || y > w.bottom || x < w.left || x > w.right) {
+                    ASSERT_TRUE(blank(f.fake, x, y, x, y)) << c.name;
+                }
+        EXPECT_EQ(f.fake.window.cursor_y, w.top + s.row - 1) << c.name << ": the cursor moved with the frame";
+        EXPECT_EQ(f.fake.window.cursor_x, w.left + s.col - 1) << c.name;
+    }
+}
+
+// ---- what a real console does ------------------------------------------------------
+
+// The kinds of console behaviour a real console shows and a plain script
+// would not.
+TEST(WindowsConsoleQuirks, WhatRealConsolesDoIsHandled) {
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::function<void(FakeConsole&)> console;
+        std::function<void(Fixture&)> check;
+    };
+    const Case cases[] = {
+        {"VT input refused: keys come as virtual keys", Kind::Vt, [](FakeConsole& c) { c.vt_input_accepted = false; },
+         [](Fixture& f) {
+             EXPECT_EQ(f.fake.in_mode, (0x01F7u & ~0x17u) | win_console::window_input);
+             f.type({{key_record(vk_left, 0, left_ctrl | enhanced_key), key_record('X', u'x', left_alt)}});
+             EXPECT_EQ(f.keys(), (std::vector<Key>{plain_key(KeyCode::CtrlLeft), plain_key(KeyCode::Escape),
+                                                   text_key('x')}));
+         }},
+        {"a WriteFile takes 7 bytes at a time", Kind::Vt, [](FakeConsole& c) { c.write_limit = 7; },
+         [](Fixture& f) {
+             const ScreenModel s = sample_screen();
+             ASSERT_TRUE(console_present(*f.wc, s));
+             VtScreen vt = drawn(f.fake);
+             for (int r = 1; r <= screen_rows; ++r) EXPECT_EQ(vt_row(vt, r), row_utf8(s, r)) << "row " << r;
+             console_end(*f.wc, s);
+             EXPECT_TRUE(ends_with(f.fake.all_written(), restore_shown)) << "the restore whole";
+             EXPECT_EQ(settings_of(f.fake), f.before);
+         }},
+        {"the cursor hidden at start, VT path", Kind::Vt, [](FakeConsole& c) { c.cursor = {50, false}; },
+         [](Fixture& f) {
+             ScreenModel s = sample_screen();
+             s.cursor_visible = true;
+             ASSERT_TRUE(console_present(*f.wc, s));
+             EXPECT_TRUE(f.fake.cursor.visible) << "shown for the entry line";
+             console_end(*f.wc, s);
+             EXPECT_EQ(f.fake.writes.back(), restore_hidden);
+             EXPECT_EQ(settings_of(f.fake), f.before);
+             EXPECT_EQ(cursor_info_calls(f.fake), 0);
+         }},
+        {"the cursor hidden at start, cell path", Kind::NoVt, [](FakeConsole& c) { c.cursor = {50, false}; },
+         [](Fixture& f) {
+             ScreenModel s = sample_screen();
+             s.cursor_visible = true;
+             ASSERT_TRUE(console_present(*f.wc, s));
+             EXPECT_TRUE(f.fake.cursor.visible);
+             EXPECT_EQ(f.fake.cursor.size, 50u) << "its size kept while shown";
+             console_restore(*f.wc);
+             EXPECT_EQ(settings_of(f.fake), f.before);
+         }},
+        {"Ctrl-Break while records are pending: the console flushed its input", Kind::Vt, nullptr,
+         [](Fixture& f) {
+             // More presses than the decoder holds, and records the console
+             // has not handed out yet.
+             std::vector<ConsoleRecord> read(40, key_record('X', u'x', 0, 200));
+             f.type({read, {key_record('B', u'b')}});
+             ASSERT_EQ(console_wait_key(*f.wc, ScreenModel{}).key, text_key('x'));
+             ASSERT_FALSE(f.fake.records.empty());
+             f.fake.flush_input();
+             EXPECT_FALSE(console_control(*f.wc, ControlEvent::CtrlBreak));
+             EXPECT_EQ(f.keys(), (std::vector<Key>{plain_key(KeyCode::CtrlBreak), text_key('b')}))
+                 << "the Break at once, nothing typed before it after it";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(c.kind);
+        if (c.console) c.console(f.fake);
+        f.before = settings_of(f.fake);
+        f.start();
+        c.check(f);
     }
 }
 
