@@ -321,10 +321,10 @@ void read_pipe(WindowsConsole& wc) {
 
 // Waits up to timeout_ms (wait_forever: no limit) for input or a control
 // event, and takes what arrived; records already read go first, with no
-// wait, unless a Ctrl-Break came. False when the key pump should stop for the back end: a control
-// event, the end of input, or a while with nothing to do, after which the
-// window is looked at (older consoles send no size record when only the
-// window changes).
+// wait, unless a Ctrl-Break came. False when the key pump should stop for
+// the back end: a control event, the end of input, or a while with nothing
+// to do, after which the window is looked at (older consoles send no size
+// record when only the window changes).
 bool wait_input(WindowsConsole& wc, int timeout_ms) {
     if (wc.pending_break.load() > 0) return false;  // it goes before the records read
     if (records_pending(wc)) {
