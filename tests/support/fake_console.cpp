@@ -145,6 +145,7 @@ struct FakeConsoleCalls {
         f.script.pop_front();
         if (w.before) w.before(f);
         if (w.result == ConsoleWait::Timeout && timeout_ms > 0) f.clock_ms += timeout_ms;
+        if (f.sends_focus && !w.records.empty()) f.records.push_back(ConsoleRecord{});  // kind Other
         for (const ConsoleRecord& r : w.records) {
             f.records.push_back(r);
             if (f.sends_releases && r.kind == ConsoleRecordKind::Key && r.key.key_down)

@@ -3,9 +3,9 @@
 // sequences, how much a write takes, its screen buffer and the window over
 // it (any size, anywhere in the buffer, moved as the buffer scrolls), and
 // the input it hands out, wait by wait, each key press followed by its
-// release as a real console sends them. It records every write, every cell
-// written, every call in order, and can hold a write blocked until the
-// test lets it go.
+// release and focus events among them, as a real console sends them. It
+// records every write, every cell written, every call in order, and can
+// hold a write blocked until the test lets it go.
 #pragma once
 
 #include <condition_variable>
@@ -39,6 +39,7 @@ struct FakeConsole {
     bool writes_fail = false;
     std::size_t write_limit = 0;  // a write takes at most this many bytes; 0: all
     bool sends_releases = true;   // each key press handed out is followed by its release
+    bool sends_focus = true;      // each wait's records come after a focus event (the window was clicked)
 
     // Its settings, as a fresh console has them.
     std::uint32_t in_mode = 0x01F7;

@@ -402,7 +402,7 @@ KeyWait console_wait_key(WindowsConsole& wc, const ScreenModel& screen, KeyUnit 
             // The console flushed its input for the Ctrl-Break: what was
             // read before it and not yet handed out goes the same way.
             wc.pending_break.fetch_sub(1);
-            wc.pending.next = wc.pending.count;
+            wc.pending = PendingRecords{};
             decoder_discard(wc.pump.decoder);
             return {WaitEnd::Key, plain_key(KeyCode::CtrlBreak)};
         }
