@@ -195,6 +195,15 @@ bool continues_press(KeyDecoder& dec, const Step& step) {
 
 std::size_t decoder_space(const KeyDecoder& dec) { return dec.buf.size() - dec.len; }
 
+void decoder_discard(KeyDecoder& dec) {
+    dec.len = 0;
+    dec.burst_start = 0;
+    dec.state = DecoderState::Ready;
+    dec.deadline_ms = 0;
+    dec.tail_room = 0;
+    dec.press_tail = PressTail::None;
+}
+
 void decoder_feed(KeyDecoder& dec, const std::uint8_t* data, std::size_t n, long long now_ms, bool continues_burst) {
     n = std::min(n, decoder_space(dec));
     if (n == 0) return;

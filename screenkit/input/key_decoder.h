@@ -99,6 +99,9 @@ struct DecodeResult {
 
 // Room left in the buffer for the next read.
 std::size_t decoder_space(const KeyDecoder& dec);
+// Drops every byte held, a begun sequence included (the console flushed
+// its input): the next read starts afresh.
+void decoder_discard(KeyDecoder& dec);
 // Appends the bytes of one read that arrived at now_ms; what does not fit
 // is dropped (callers read at most decoder_space()). With continues_burst
 // they join the burst before.

@@ -63,6 +63,16 @@ struct FakeConsoleCalls {
         f.window.cursor_y = y;
         return true;
     }
+    // Where VT sequences are interpreted, the cursor shows or hides as the
+    // last ESC [ ? 25 h or l says (one may be split across writes).
+    static void follow_cursor(FakeConsole& f, const std::string& bytes) {
+        const std::string seen = f.vt_tail_ + bytes;
+        const std::size_t shown = seen.rfind("\x1b[?25h");
+        const std::size_t hidden = seen.rfind("\x1b[?25l");
+        if (shown != std::string::npos || hidden != std::string::npos)
+            f.cursor.visible = hidden == std::string::npos || (shown != std::string::npos && shown > hidden);
+        f.vt_tail_ = seen.substr(seen.size() - std::min<std::size_t>(seen.size(), 5));
+    }
     static bool write(void* ctx, const char* bytes, std::size_t n, std::size_t* written) {
         FakeConsole& f = of(ctx);
         {
@@ -75,8 +85,13 @@ struct FakeConsoleCalls {
             }
         }
         if (f.writes_fail) return false;
+        if (f.write_limit > 0) n = std::min(n, f.write_limit);
         f.writes.emplace_back(bytes, n);
-        if (!f.vt_interpreted) f.window.cursor_x += static_cast<int>(n);
+        if (f.vt_interpreted) {
+            follow_cursor(f, f.writes.back());
+        } else {
+            f.window.cursor_x += static_cast<int>(n);
+        }
         *written = n;
         return true;
     }
@@ -87,12 +102,20 @@ struct FakeConsoleCalls {
         ++f.cell_writes;
         for (int r = top; r <= bottom; ++r)
             for (int c = left; c <= right; ++c) {
-                const int wr = y - f.window.top + (r - top);
-                const int wc = x - f.window.left + (c - left);
-                if (wr >= 0 && wr < screen_rows && wc >= 0 && wc < screen_cols)
-                    f.cells[static_cast<std::size_t>(wr * screen_cols + wc)] =
-                        cells[static_cast<std::size_t>(r * screen_cols + c)];
+                const int bx = x + (c - left);
+                const int by = y + (r - top);
+                if (bx >= 0 && bx < f.buffer_cols && by >= 0 && by < f.buffer_rows)
+                    f.at(bx, by) = cells[static_cast<std::size_t>(r * screen_cols + c)];
             }
+        return true;
+    }
+    static bool fill_cells(void* ctx, int left, int top, int right, int bottom, std::uint16_t attr) {
+        FakeConsole& f = of(ctx);
+        if (f.writes_fail) return false;
+        f.log.push_back("fill");
+        for (int by = std::max(top, 0); by <= std::min(bottom, f.buffer_rows - 1); ++by)
+            for (int bx = std::max(left, 0); bx <= std::min(right, f.buffer_cols - 1); ++bx)
+                f.at(bx, by) = ConsoleCell{u' ', attr};
         return true;
     }
     static bool read_records(void* ctx, ConsoleRecord* out, std::size_t max, std::size_t* count) {
@@ -122,7 +145,12 @@ struct FakeConsoleCalls {
         f.script.pop_front();
         if (w.before) w.before(f);
         if (w.result == ConsoleWait::Timeout && timeout_ms > 0) f.clock_ms += timeout_ms;
-        f.records.insert(f.records.end(), w.records.begin(), w.records.end());
+        if (f.sends_focus && !w.records.empty()) f.records.push_back(ConsoleRecord{});  // kind Other
+        for (const ConsoleRecord& r : w.records) {
+            f.records.push_back(r);
+            if (f.sends_releases && r.kind == ConsoleRecordKind::Key && r.key.key_down)
+                f.records.push_back(release_of(r));
+        }
         f.pipe += w.bytes;
         return w.result;
     }
@@ -135,8 +163,35 @@ ConsoleCalls FakeConsole::calls() {
     using F = FakeConsoleCalls;
     return ConsoleCalls{this,          F::install_control_handler, F::get_mode,      F::set_mode,
                         F::get_output_code_page, F::set_output_code_page, F::get_window, F::get_cursor_shape,
-                        F::set_cursor_shape, F::set_cursor_position, F::write, F::write_cells,
+                        F::set_cursor_shape, F::set_cursor_position, F::write, F::write_cells, F::fill_cells,
                         F::read_records, F::read_bytes, F::wait, F::wake, F::now_ms, F::write_error};
+}
+
+void FakeConsole::set_buffer(int cols, int rows, int left, int top, int width, int height) {
+    buffer_cols = cols;
+    buffer_rows = rows;
+    buffer.assign(static_cast<std::size_t>(cols * rows), ConsoleCell{});
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < cols; ++x) at(x, y) = ConsoleCell{static_cast<char16_t>(u'a' + (x + y) % 26), 0x07};
+    window.left = left;
+    window.top = top;
+    window.right = left + width - 1;
+    window.bottom = top + height - 1;
+    window.cursor_x = 0;
+    window.cursor_y = top;
+}
+
+void FakeConsole::scroll(int lines) {
+    window.top += lines;
+    window.bottom += lines;
+}
+
+void FakeConsole::flush_input() { records.clear(); }
+
+ConsoleCell& FakeConsole::at(int x, int y) { return buffer[static_cast<std::size_t>(y * buffer_cols + x)]; }
+
+const ConsoleCell& FakeConsole::at(int x, int y) const {
+    return buffer[static_cast<std::size_t>(y * buffer_cols + x)];
 }
 
 void FakeConsole::hold_writes() {
@@ -165,6 +220,13 @@ ConsoleRecord key_record(std::uint16_t vk, char16_t unit, std::uint32_t control_
     ConsoleRecord r;
     r.kind = ConsoleRecordKind::Key;
     r.key = ConsoleKeyEvent{true, vk, unit, control_state, repeat};
+    return r;
+}
+
+ConsoleRecord release_of(const ConsoleRecord& press) {
+    ConsoleRecord r = press;
+    r.key.key_down = false;
+    r.key.repeat = 1;
     return r;
 }
 

@@ -4,6 +4,7 @@
 // on every way out, a close during a blocked write included.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -96,11 +97,22 @@ ScreenModel sample_screen() {
     return s;
 }
 
+const std::string vt_probe = "\x1b" "7" "\x1b" "8";
+const std::string restore_shown = "\x1b[m\x1b[?7h\x1b[?25h";
+const std::string restore_hidden = "\x1b[m\x1b[?7h\x1b[?25l";
+
+bool ends_with(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
 // The screen the VT bytes draw, the probe and the restore left out.
 VtScreen drawn(const FakeConsole& f) {
+    std::string all = f.all_written();
+    if (all.rfind(vt_probe, 0) == 0) all.erase(0, vt_probe.size());
+    for (const std::string& restore : {restore_shown, restore_hidden})
+        if (ends_with(all, restore)) all.erase(all.size() - restore.size());
     VtScreen vt;
-    for (const std::string& w : f.writes)
-        if (w != "\x1b" "7" "\x1b" "8" && w != "\x1b[m\x1b[?7h\x1b[?25h") vt.apply(w);
+    vt.apply(all);
     return vt;
 }
 
@@ -110,15 +122,27 @@ std::string vt_row(VtScreen& vt, int row) {
     return out;
 }
 
-std::string cell_row(const FakeConsole& f, int row) {
+// Row y of the buffer, columns x to x + width - 1.
+std::string buffer_text(const FakeConsole& f, int x, int y, int width) {
     std::string out;
-    for (int c = 0; c < screen_cols; ++c)
-        out += utf8_of(static_cast<char32_t>(f.cells[static_cast<std::size_t>((row - 1) * screen_cols + c)].ch));
+    for (int c = x; c < x + width; ++c) out += utf8_of(static_cast<char32_t>(f.at(c, y).ch));
     return out;
 }
 
+// Row `row` (from 1) of the window, its first 80 columns.
+std::string cell_row(const FakeConsole& f, int row) {
+    return buffer_text(f, f.window.left, f.window.top + row - 1, screen_cols);
+}
+
+// The calls to SetConsoleCursorInfo.
+int cursor_info_calls(const FakeConsole& f) {
+    int n = 0;
+    for (const std::string& call : f.log) n += call.rfind("cursor ", 0) == 0;
+    return n;
+}
+
 std::uint16_t cell_attr(const FakeConsole& f, int row, int col) {
-    return f.cells[static_cast<std::size_t>((row - 1) * screen_cols + (col - 1))].attr;
+    return f.at(f.window.left + col - 1, f.window.top + row - 1).attr;
 }
 
 TEST(WindowsConsolePaths, EachConsoleGetsTheRightPathAndShowsTheModel) {
@@ -228,6 +252,8 @@ TEST(WindowsConsoleInput, APressWaitTakesAltAndItsKeyAsOne) {
     const std::vector<std::vector<ConsoleRecord>> paths[] = {
         {{key_record('X', u'x', left_alt)}, {key_record('B', u'b')}},
         {vt_records("\x1bx"), vt_records("b")},
+        // The releases in a read of their own, as keys let go a moment later.
+        {{key_record('X', u'x', left_alt)}, {release_of(key_record('X', u'x', left_alt))}, {key_record('B', u'b')}},
     };
     for (const auto& reads : paths) {
         Fixture f;
@@ -235,6 +261,32 @@ TEST(WindowsConsoleInput, APressWaitTakesAltAndItsKeyAsOne) {
         f.type(reads);
         EXPECT_EQ(console_wait_key(*f.wc, ScreenModel{}, KeyUnit::Press).key, plain_key(KeyCode::Escape));
         EXPECT_EQ(console_wait_key(*f.wc, ScreenModel{}, KeyUnit::Press).key, text_key('b'));
+    }
+}
+
+// Alt and keypad digits type the character of that code, which comes with
+// the release of Alt, with Num Lock on (the keypad's digit keys) and off
+// (its Insert, End, Down... without the enhanced-key flag): one key, no
+// Insert and no arrows on the way.
+TEST(WindowsConsoleInput, AltCodesTypeOneCharacterWithNumLockOnOrOff) {
+    constexpr std::uint32_t num_lock_on = 0x20;
+    const std::vector<std::uint16_t> digits_0233[] = {
+        {0x60, 0x62, 0x63, 0x63},                 // Num Lock on: keypad 0, 2, 3, 3
+        {vk_insert, vk_down, vk_next, vk_next},  // Num Lock off
+    };
+    for (const auto& digits : digits_0233) {
+        const std::uint32_t state = digits.front() == 0x60 ? num_lock_on : 0;
+        std::vector<ConsoleRecord> records{key_record(vk_menu, 0, left_alt | state)};
+        for (std::uint16_t vk : digits) {
+            records.push_back(key_record(vk, 0, left_alt | state));
+            records.push_back(release_of(records.back()));
+        }
+        records.push_back(release_of(key_record(vk_menu, u'\u00e9', state)));
+        Fixture f;
+        f.fake.sends_releases = false;  // the script holds Alt down around the digits
+        f.start();
+        f.type({records});
+        EXPECT_EQ(f.keys(), std::vector<Key>{text_key(U'\u00e9')}) << "Num Lock " << (state ? "on" : "off");
     }
 }
 
@@ -284,7 +336,11 @@ TEST(WindowsConsoleBell, RingsOncePerRead) {
     for (Kind kind : {Kind::Vt, Kind::VtNotInterpreted}) {
         Fixture f(kind);
         f.start();
-        f.type({{key_record('A', u'a'), key_record('B', u'b'), key_record('C', u'c')}, {key_record('D', u'd')}});
+        // The releases of the first read come in it; a read of a release
+        // alone, between the two, rings nothing.
+        f.type({{key_record('A', u'a'), key_record('B', u'b'), key_record('C', u'c')},
+                {release_of(key_record('E', u'e'))},
+                {key_record('D', u'd')}});
         const ScreenModel s = sample_screen();
         auto count_bells = [&] {
             int n = 0;
@@ -324,6 +380,173 @@ TEST(WindowsConsoleWindow, SizeChangedWithNoEventRepaints) {
         }});
         const KeyWait w = console_wait_key(*f.wc, s);
         EXPECT_EQ(w.key, text_key('a')) << kind_name(kind);
+    }
+}
+
+int fills(const FakeConsole& f) {
+    int n = 0;
+    for (const std::string& call : f.log) n += call == "fill";
+    return n;
+}
+
+// The buffer's rows top..bottom, columns left..right, are blank in the
+// console's own colours.
+::testing::AssertionResult blank(const FakeConsole& f, int left, int top, int right, int bottom) {
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (f.at(x, y).ch != u' ' || f.at(x, y).attr != 0x07)
+                return ::testing::AssertionFailure() << "not blank at x " << x << ", y " << y;
+    return ::testing::AssertionSuccess();
+}
+
+// The cell path in a window larger than 80x25, anywhere in a buffer full
+// of the shell's text: the first frame blanks the whole window around the
+// guide, as a clear does on POSIX, once; the buffer outside the window (the
+// shell's history) keeps its text.
+TEST(WindowsConsoleWindow, ALargeWindowIsClearedAroundTheFrameOnce) {
+    struct Case {
+        int buffer_cols, buffer_rows, left, top, width, height;
+    };
+    const Case cases[] = {
+        {120, 300, 0, 200, 120, 30},  // cmd's 120x30 after some history
+        {150, 300, 20, 100, 100, 40},  // scrolled sideways too
+        {80, 25, 0, 0, 80, 25},        // exactly 80x25: nothing around it
+    };
+    for (const Case& c : cases) {
+        Fixture f(Kind::NoVt);
+        f.fake.set_buffer(c.buffer_cols, c.buffer_rows, c.left, c.top, c.width, c.height);
+        const ConsoleCell history = f.fake.at(c.left, std::max(c.top - 1, 0));
+        f.start();
+        ScreenModel s = sample_screen();
+        ASSERT_TRUE(console_present(*f.wc, s));
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height);
+        for (int r = 1; r <= screen_rows; ++r) EXPECT_EQ(cell_row(f.fake, r), row_utf8(s, r)) << what << " row " << r;
+        const ConsoleWindow& w = f.fake.window;
+        EXPECT_TRUE(blank(f.fake, w.left + screen_cols, w.top, w.right, w.bottom)) << what << ": beside the frame";
+        EXPECT_TRUE(blank(f.fake, w.left, w.top + screen_rows, w.right, w.bottom)) << what << ": below it";
+        if (c.top > 0) {
+            EXPECT_EQ(f.fake.at(c.left, c.top - 1).ch, history.ch) << what << ": the history above kept";
+        }
+        if (c.width == screen_cols && c.height == screen_rows) {
+            EXPECT_EQ(fills(f.fake), 0) << what;
+        }
+        const int cleared = fills(f.fake);
+        s.at(5, 5).glyph = 'Q';
+        ASSERT_TRUE(console_present(*f.wc, s));
+        EXPECT_EQ(fills(f.fake), cleared) << what << ": cleared once, not every frame";
+        EXPECT_EQ(cell_row(f.fake, 5), row_utf8(s, 5)) << what;
+    }
+}
+
+// The window moves over the buffer between frames (the buffer scrolled,
+// or the user scrolled it): the frame is drawn at the window and what was
+// left of the one before is blanked, so that one frame is in the buffer.
+TEST(WindowsConsoleWindow, AWindowMovedOverTheBufferShowsOneFrame) {
+    struct Case {
+        const char* name;
+        int down, right;  // how far the window moves
+    };
+    const Case cases[] = {
+        {"the buffer scrolled three lines", 3, 0},
+        {"scrolled back into the history", -5, 0},
+        {"a whole window on", 30, 0},
+        {"sideways", 0, 10},
+    };
+    for (const Case& c : cases) {
+        Fixture f(Kind::NoVt);
+        f.fake.set_buffer(120, 300, 10, 100, screen_cols, screen_rows);
+        f.start();
+        const ScreenModel s = sample_screen();
+        ASSERT_TRUE(console_present(*f.wc, s));
+        const ConsoleWindow before = f.fake.window;
+        f.fake.scroll(c.down);
+        f.fake.window.left += c.right;
+        f.fake.window.right += c.right;
+        ASSERT_TRUE(console_present(*f.wc, s));
+        const ConsoleWindow& w = f.fake.window;
+        for (int r = 1; r <= screen_rows; ++r) EXPECT_EQ(cell_row(f.fake, r), row_utf8(s, r)) << c.name << " row " << r;
+        // The old frame's cells outside the new one.
+        for (int y = before.top; y <= before.bottom; ++y)
+            for (int x = before.left; x <= before.right; ++x)
+                if (y < w.top || y > w.bottom || x < w.left || x > w.right) {
+                    ASSERT_TRUE(blank(f.fake, x, y, x, y)) << c.name;
+                }
+        EXPECT_EQ(f.fake.window.cursor_y, w.top + s.row - 1) << c.name << ": the cursor moved with the frame";
+        EXPECT_EQ(f.fake.window.cursor_x, w.left + s.col - 1) << c.name;
+    }
+}
+
+// ---- what a real console does ------------------------------------------------------
+
+// The kinds of console behaviour a real console shows and a plain script
+// would not.
+TEST(WindowsConsoleQuirks, WhatRealConsolesDoIsHandled) {
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::function<void(FakeConsole&)> console;
+        std::function<void(Fixture&)> check;
+    };
+    const Case cases[] = {
+        {"VT input refused: keys come as virtual keys", Kind::Vt, [](FakeConsole& c) { c.vt_input_accepted = false; },
+         [](Fixture& f) {
+             EXPECT_EQ(f.fake.in_mode, (0x01F7u & ~0x17u) | win_console::window_input);
+             f.type({{key_record(vk_left, 0, left_ctrl | enhanced_key), key_record('X', u'x', left_alt)}});
+             EXPECT_EQ(f.keys(), (std::vector<Key>{plain_key(KeyCode::CtrlLeft), plain_key(KeyCode::Escape),
+                                                   text_key('x')}));
+         }},
+        {"a WriteFile takes 7 bytes at a time", Kind::Vt, [](FakeConsole& c) { c.write_limit = 7; },
+         [](Fixture& f) {
+             const ScreenModel s = sample_screen();
+             ASSERT_TRUE(console_present(*f.wc, s));
+             VtScreen vt = drawn(f.fake);
+             for (int r = 1; r <= screen_rows; ++r) EXPECT_EQ(vt_row(vt, r), row_utf8(s, r)) << "row " << r;
+             console_end(*f.wc, s);
+             EXPECT_TRUE(ends_with(f.fake.all_written(), restore_shown)) << "the restore whole";
+             EXPECT_EQ(settings_of(f.fake), f.before);
+         }},
+        {"the cursor hidden at start, VT path", Kind::Vt, [](FakeConsole& c) { c.cursor = {50, false}; },
+         [](Fixture& f) {
+             ScreenModel s = sample_screen();
+             s.cursor_visible = true;
+             ASSERT_TRUE(console_present(*f.wc, s));
+             EXPECT_TRUE(f.fake.cursor.visible) << "shown for the entry line";
+             console_end(*f.wc, s);
+             EXPECT_EQ(f.fake.writes.back(), restore_hidden);
+             EXPECT_EQ(settings_of(f.fake), f.before);
+             EXPECT_EQ(cursor_info_calls(f.fake), 0);
+         }},
+        {"the cursor hidden at start, cell path", Kind::NoVt, [](FakeConsole& c) { c.cursor = {50, false}; },
+         [](Fixture& f) {
+             ScreenModel s = sample_screen();
+             s.cursor_visible = true;
+             ASSERT_TRUE(console_present(*f.wc, s));
+             EXPECT_TRUE(f.fake.cursor.visible);
+             EXPECT_EQ(f.fake.cursor.size, 50u) << "its size kept while shown";
+             console_restore(*f.wc);
+             EXPECT_EQ(settings_of(f.fake), f.before);
+         }},
+        {"Ctrl-Break while records are pending: the console flushed its input", Kind::Vt, nullptr,
+         [](Fixture& f) {
+             // More presses than the decoder holds, and records the console
+             // has not handed out yet.
+             std::vector<ConsoleRecord> read(40, key_record('X', u'x', 0, 200));
+             f.type({read, {key_record('B', u'b')}});
+             ASSERT_EQ(console_wait_key(*f.wc, ScreenModel{}).key, text_key('x'));
+             ASSERT_FALSE(f.fake.records.empty());
+             f.fake.flush_input();
+             EXPECT_FALSE(console_control(*f.wc, ControlEvent::CtrlBreak));
+             EXPECT_EQ(f.keys(), (std::vector<Key>{plain_key(KeyCode::CtrlBreak), text_key('b')}))
+                 << "the Break at once, nothing typed before it after it";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f(c.kind);
+        if (c.console) c.console(f.fake);
+        f.before = settings_of(f.fake);
+        f.start();
+        c.check(f);
     }
 }
 
@@ -378,10 +601,17 @@ TEST(WindowsConsoleWaysOut, EveryWayOutRestoresModesCodePageAndCursor) {
                 case Way::Crash: console_restore(*f.wc); break;
             }
             const std::string what = std::string(kind_name(kind)) + ", " + way_name(c.way);
-            EXPECT_EQ(settings_of(f.fake), f.before) << what;
+            Settings after = settings_of(f.fake);
+            // The VT path shows the cursor by sequence only, which a console
+            // that takes no more writes never gets.
+            if (kind == Kind::Vt && c.way == Way::ConsoleGone) after.cursor_visible = f.before.cursor_visible;
+            EXPECT_EQ(after, f.before) << what;
+            if (kind == Kind::Vt) {
+                EXPECT_EQ(cursor_info_calls(f.fake), 0) << what;
+            }
             EXPECT_EQ(f.fake.errors, c.message) << what;
             if (kind == Kind::Vt && c.way != Way::ConsoleGone) {
-                EXPECT_EQ(f.fake.writes.back(), "\x1b[m\x1b[?7h\x1b[?25h") << what;
+                EXPECT_EQ(f.fake.writes.back(), restore_shown) << what;
             }
             // Nothing more goes out once restored.
             const std::size_t writes = f.fake.writes.size();

@@ -58,6 +58,25 @@ bool alt_prefix(const ConsoleKeyEvent& ev, char32_t cp) {
     return !((ev.control_state & ctrl_keys) != 0 && printable);
 }
 
+// The numeric keypad's digit keys as Num Lock off reports them: Insert for
+// 0, End for 1, Down for 2 and so on.
+constexpr std::uint16_t keypad_digit_keys[] = {
+    win_key::vk_insert, win_key::vk_end,   win_key::vk_down, win_key::vk_next, win_key::vk_left,
+    win_key::vk_clear,  win_key::vk_right, win_key::vk_home, win_key::vk_up,   win_key::vk_prior,
+};
+
+// A digit of an Alt code: a keypad digit key pressed with Alt alone, with
+// Num Lock on or off (off, the keypad's keys differ from those of the same
+// name beside it only by the enhanced-key flag).
+bool alt_code_digit(const ConsoleKeyEvent& ev) {
+    if ((ev.control_state & alt_keys) == 0 || (ev.control_state & ctrl_keys) != 0) return false;
+    if (ev.virtual_key >= win_key::vk_numpad0 && ev.virtual_key <= win_key::vk_numpad9) return true;
+    if (ev.control_state & win_key::enhanced_key) return false;
+    for (std::uint16_t vk : keypad_digit_keys)
+        if (vk == ev.virtual_key) return true;
+    return false;
+}
+
 Sequence named_sequence(const NamedKey& key, std::uint32_t state) {
     Sequence s;
     const int mods = modifier_parameter(state);
@@ -120,6 +139,6 @@ KeyPress key_event_press(KeyEventTranslator& tr, const ConsoleKeyEvent& ev) {
     // A character typed as Alt plus keypad digits arrives with the release
     // of Alt, and is the character alone.
     const bool alt_code = !ev.key_down && ev.virtual_key == win_key::vk_menu && ev.unit != 0;
-    if (!ev.key_down && !alt_code) return {};
+    if ((!ev.key_down && !alt_code) || (ev.key_down && alt_code_digit(ev))) return {};
     return one_press(tr, ev, alt_code);
 }

@@ -14,6 +14,7 @@ namespace win_key {
 // Virtual-key codes.
 inline constexpr std::uint16_t vk_back = 0x08;
 inline constexpr std::uint16_t vk_tab = 0x09;
+inline constexpr std::uint16_t vk_clear = 0x0C;  // keypad 5 with Num Lock off
 inline constexpr std::uint16_t vk_return = 0x0D;
 inline constexpr std::uint16_t vk_menu = 0x12;  // Alt
 inline constexpr std::uint16_t vk_escape = 0x1B;
@@ -27,6 +28,8 @@ inline constexpr std::uint16_t vk_right = 0x27;
 inline constexpr std::uint16_t vk_down = 0x28;
 inline constexpr std::uint16_t vk_insert = 0x2D;
 inline constexpr std::uint16_t vk_delete = 0x2E;
+inline constexpr std::uint16_t vk_numpad0 = 0x60;
+inline constexpr std::uint16_t vk_numpad9 = 0x69;
 inline constexpr std::uint16_t vk_f1 = 0x70;
 inline constexpr std::uint16_t vk_f12 = 0x7B;
 
@@ -36,6 +39,9 @@ inline constexpr std::uint32_t left_alt = 0x02;
 inline constexpr std::uint32_t right_ctrl = 0x04;
 inline constexpr std::uint32_t left_ctrl = 0x08;
 inline constexpr std::uint32_t shift = 0x10;
+// Set for the keys beside the numeric keypad (arrows, Insert, Home...),
+// clear for the keypad's own.
+inline constexpr std::uint32_t enhanced_key = 0x0100;
 
 }  // namespace win_key
 
@@ -65,7 +71,9 @@ struct KeyPress {
 // The terminal bytes of one press of the event; the event's repeat count
 // (key_event_presses) is the caller's to apply, so that no press is lost
 // however large it is. Key releases, lone modifier keys and keys with
-// neither a character nor a known virtual-key code give none. A character
+// neither a character nor a known virtual-key code give none, nor do the
+// keypad's digits typed with Alt (an Alt code, whose character comes with
+// the release of Alt). A character
 // typed with Alt comes after an ESC, as a VT terminal sends it; with Ctrl
 // and Alt both held (AltGr) a printable character comes as it is.
 KeyPress key_event_press(KeyEventTranslator& tr, const ConsoleKeyEvent& ev);

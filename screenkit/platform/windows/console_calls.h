@@ -43,6 +43,8 @@ struct ConsoleWindow {
     std::uint16_t attributes = 0x07;
 };
 
+// CONSOLE_CURSOR_INFO. Setting it makes a Windows 10 or 11 console drop
+// the cursor shape the user chose, so the VT path never does.
 struct ConsoleCursorShape {
     std::uint32_t size = 25;  // percent of the cell
     bool visible = true;
@@ -85,6 +87,10 @@ struct ConsoleCalls {
     // top..bottom (0-based, inclusive) of an 80x25 array, to the buffer at x, y.
     bool (*write_cells)(void* ctx, const ConsoleCell* cells, int left, int top, int right, int bottom, int x,
                         int y) = nullptr;
+    // FillConsoleOutputCharacterW and FillConsoleOutputAttribute, row by
+    // row: blanks in attr over columns left..right and rows top..bottom of
+    // the buffer (inclusive).
+    bool (*fill_cells)(void* ctx, int left, int top, int right, int bottom, std::uint16_t attr) = nullptr;
     // ReadConsoleInputW: at least one record once a wait said Input.
     bool (*read_records)(void* ctx, ConsoleRecord* records, std::size_t max, std::size_t* count) = nullptr;
     // Keys from a pipe or file: up to max bytes of what arrived; 0 at the end.

@@ -133,6 +133,18 @@ bool write_cells(void*, const ConsoleCell* cells, int left, int top, int right, 
                                COORD{static_cast<SHORT>(left), static_cast<SHORT>(top)}, &region) != 0;
 }
 
+bool fill_cells(void*, int left, int top, int right, int bottom, std::uint16_t attr) {
+    const auto width = static_cast<DWORD>(right - left + 1);
+    for (int y = top; y <= bottom; ++y) {
+        const COORD at{static_cast<SHORT>(left), static_cast<SHORT>(y)};
+        DWORD done = 0;
+        if (!FillConsoleOutputCharacterW(win.out, L' ', width, at, &done) ||
+            !FillConsoleOutputAttribute(win.out, attr, width, at, &done))
+            return false;
+    }
+    return true;
+}
+
 bool read_records(void*, ConsoleRecord* records, std::size_t max, std::size_t* count) {
     INPUT_RECORD raw[records_per_read];
     DWORD n = 0;
@@ -200,9 +212,9 @@ void write_error(void*, const char* bytes, std::size_t n) {
 }
 
 constexpr ConsoleCalls win32_calls{
-    nullptr,  install_control_handler, get_mode, set_mode, get_output_code_page, set_output_code_page,
-    get_window, get_cursor_shape, set_cursor_shape, set_cursor_position, write_console, write_cells, read_records,
-    read_pipe_bytes, wait_console, wake_main, now_ms, write_error,
+    nullptr, install_control_handler, get_mode, set_mode, get_output_code_page, set_output_code_page,
+    get_window, get_cursor_shape, set_cursor_shape, set_cursor_position, write_console, write_cells,
+    fill_cells, read_records, read_pipe_bytes, wait_console, wake_main, now_ms, write_error,
 };
 
 DWORD WINAPI read_chunks(LPVOID) {

@@ -16,7 +16,9 @@ namespace {
 // older consoles send no size record when only the window changes.
 constexpr int size_check_ms = 250;
 
-constexpr std::string_view restore_bytes = "\x1b[m\x1b[?7h\x1b[?25h";
+// Default colours, autowrap, and the cursor as it was at start.
+constexpr std::string_view restore_bytes_cursor_shown = "\x1b[m\x1b[?7h\x1b[?25h";
+constexpr std::string_view restore_bytes_cursor_hidden = "\x1b[m\x1b[?7h\x1b[?25l";
 // Saves and restores the cursor: a console that interprets it leaves the
 // cursor where it was, one that stores the characters moves it on.
 constexpr std::string_view vt_probe = "\x1b" "7" "\x1b" "8";
@@ -91,7 +93,37 @@ bool set_cursor_shape(WindowsConsole& wc, bool visible) {
     return wc.calls.set_cursor_shape(wc.calls.ctx, shape);
 }
 
-// The changed part of the model in one write_cells, then the cursor.
+// A rectangle of the screen buffer, inclusive, in buffer coordinates.
+struct BufferRect {
+    int left = 0;
+    int top = 0;
+    int right = -1;
+    int bottom = -1;
+};
+
+bool fill_blank(WindowsConsole& wc, int left, int top, int right, int bottom) {
+    if (left > right || top > bottom) return true;
+    const auto own = static_cast<std::uint16_t>(wc.saved.text_attr & colour_bits);
+    return wc.calls.fill_cells(wc.calls.ctx, left, top, right, bottom, own);
+}
+
+// Blanks the part of `area` outside `keep`, in the console's own colours:
+// the bands above and below keep, then those beside it.
+bool blank_outside(WindowsConsole& wc, const BufferRect& area, const BufferRect& keep) {
+    const int mid_top = std::max(area.top, keep.top);
+    const int mid_bottom = std::min(area.bottom, keep.bottom);
+    return fill_blank(wc, area.left, area.top, area.right, std::min(area.bottom, keep.top - 1)) &&
+           fill_blank(wc, area.left, std::max(area.top, keep.bottom + 1), area.right, area.bottom) &&
+           (mid_top > mid_bottom ||
+            (fill_blank(wc, area.left, mid_top, std::min(area.right, keep.left - 1), mid_bottom) &&
+             fill_blank(wc, std::max(area.left, keep.right + 1), mid_top, area.right, mid_bottom)));
+}
+
+// The changed part of the model in one write_cells, then the cursor. A
+// frame drawn whole first blanks the window around it (a window larger
+// than 80x25 keeps the shell's text otherwise) and what remains of the
+// frame before where the window moved over the buffer (it scrolled, or the
+// user scrolled it), so that one frame is in the buffer.
 bool present_cells(WindowsConsole& wc, const ScreenModel& screen) {
     ConsoleWindow win{};
     if (!window_of(wc, win)) return false;
@@ -100,6 +132,15 @@ bool present_cells(WindowsConsole& wc, const ScreenModel& screen) {
     const int cols = std::min(screen_cols, win.right - win.left + 1);
     if (rows != shown.rows || cols != shown.cols || win.left != shown.window.left || win.top != shown.window.top)
         shown.valid = false;
+    const bool whole = !shown.valid;
+    if (whole) {
+        const BufferRect frame{win.left, win.top, win.left + cols - 1, win.top + rows - 1};
+        const BufferRect before{shown.window.left, shown.window.top, shown.window.left + shown.cols - 1,
+                                shown.window.top + shown.rows - 1};
+        if (!blank_outside(wc, BufferRect{win.left, win.top, win.right, win.bottom}, frame) ||
+            (shown.rows > 0 && !blank_outside(wc, before, frame)))
+            return false;
+    }
     shown.window = win;
     shown.rows = rows;
     shown.cols = cols;
@@ -112,7 +153,7 @@ bool present_cells(WindowsConsole& wc, const ScreenModel& screen) {
             const std::size_t i = static_cast<std::size_t>(r * screen_cols + c);
             cells[i].ch = static_cast<char16_t>(cp437_unicode[cell.glyph]);
             cells[i].attr = cell_attr(wc, cell.attr);
-            if (shown.valid && same_cell(shown.cells[i], cells[i])) continue;
+            if (!whole && same_cell(shown.cells[i], cells[i])) continue;
             top = std::min(top, r);
             bottom = std::max(bottom, r);
             left = std::min(left, c);
@@ -130,7 +171,7 @@ bool present_cells(WindowsConsole& wc, const ScreenModel& screen) {
     if (visible == 0 && shown.cursor_visible != 0 && !set_cursor_shape(wc, false)) return false;
     const int row = std::min(screen.row, rows);
     const int col = std::min(screen.col, cols);  // past the end of the row: at its last column
-    if ((row != shown.cursor_row || col != shown.cursor_col || visible != shown.cursor_visible) &&
+    if ((whole || row != shown.cursor_row || col != shown.cursor_col || visible != shown.cursor_visible) &&
         !wc.calls.set_cursor_position(wc.calls.ctx, win.left + col - 1, win.top + row - 1))
         return false;
     if (visible == 1 && shown.cursor_visible != 1 && !set_cursor_shape(wc, true)) return false;
@@ -196,7 +237,6 @@ void choose_output_path(WindowsConsole& wc) {
     if (calls.get_mode(calls.ctx, ConsoleStream::Output, &now_mode) && (now_mode & win_console::vt_processing) &&
         calls.get_output_code_page(calls.ctx) == win_console::utf8_code_page && console_interprets_vt(wc)) {
         wc.path = OutputPath::Vt;
-        saved.cursor_changed.store(true);  // the renderer hides and shows it
         return;
     }
     (void)calls.set_mode(calls.ctx, ConsoleStream::Output, saved.out_mode);
@@ -281,11 +321,12 @@ void read_pipe(WindowsConsole& wc) {
 
 // Waits up to timeout_ms (wait_forever: no limit) for input or a control
 // event, and takes what arrived; records already read go first, with no
-// wait. False when the key pump should stop for the back end: a control
-// event, the end of input, or a while with nothing to do, after which the
-// window is looked at (older consoles send no size record when only the
-// window changes).
+// wait, unless a Ctrl-Break came. False when the key pump should stop for
+// the back end: a control event, the end of input, or a while with nothing
+// to do, after which the window is looked at (older consoles send no size
+// record when only the window changes).
 bool wait_input(WindowsConsole& wc, int timeout_ms) {
+    if (wc.pending_break.load() > 0) return false;  // it goes before the records read
     if (records_pending(wc)) {
         if (pump_space(wc.pump) >= key_sequence_max) feed_pending(wc);
         return !wc.size_changed;
@@ -357,6 +398,14 @@ bool console_present(WindowsConsole& wc, const ScreenModel& screen) {
 KeyWait console_wait_key(WindowsConsole& wc, const ScreenModel& screen, KeyUnit unit) {
     if (!console_present(wc, screen)) return {WaitEnd::ConsoleGone, {}};
     for (;;) {
+        if (wc.pending_break.load() > 0) {
+            // The console flushed its input for the Ctrl-Break: what was
+            // read before it and not yet handed out goes the same way.
+            wc.pending_break.fetch_sub(1);
+            wc.pending = PendingRecords{};
+            decoder_discard(wc.pump.decoder);
+            return {WaitEnd::Key, plain_key(KeyCode::CtrlBreak)};
+        }
         if (wc.size_changed) {
             wc.size_changed = false;
             if (!console_present(wc, screen)) return {WaitEnd::ConsoleGone, {}};
@@ -370,11 +419,8 @@ KeyWait console_wait_key(WindowsConsole& wc, const ScreenModel& screen, KeyUnit 
             if (key.code == KeyCode::Suspend) key = Key{KeyCode::Control, 0x1A};
             return {WaitEnd::Key, key};
         }
-        if (step.status != PumpStatus::Wait) continue;  // no replies are asked for here
-        if (wc.pending_break.load() > 0) {
-            wc.pending_break.fetch_sub(1);
-            return {WaitEnd::Key, plain_key(KeyCode::CtrlBreak)};
-        }
+        // No replies are asked for here; a Ctrl-Break goes first.
+        if (step.status != PumpStatus::Wait || wc.pending_break.load() > 0) continue;
         if (wc.pending_ctrl_c.load() > 0) {
             wc.pending_ctrl_c.fetch_sub(1);
             return {WaitEnd::Key, plain_key(KeyCode::CtrlC)};
@@ -396,8 +442,10 @@ void console_restore(WindowsConsole& wc) {
     if (s.in_mode_changed.load()) (void)calls.set_mode(calls.ctx, ConsoleStream::Input, s.in_mode);
     if (s.out_mode_changed.load()) {
         if (wc.path == OutputPath::Vt && wc.writes_in_flight.load() == 0) {
+            std::string_view bytes = s.cursor.visible ? restore_bytes_cursor_shown : restore_bytes_cursor_hidden;
             std::size_t written = 0;
-            (void)calls.write(calls.ctx, restore_bytes.data(), restore_bytes.size(), &written);
+            while (!bytes.empty() && calls.write(calls.ctx, bytes.data(), bytes.size(), &written) && written > 0)
+                bytes.remove_prefix(std::min(written, bytes.size()));
         }
         (void)calls.set_mode(calls.ctx, ConsoleStream::Output, s.out_mode);
     }

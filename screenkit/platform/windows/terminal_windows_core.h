@@ -6,7 +6,12 @@
 //     gets the shared renderer's bytes, one write per screen;
 //   - any other (one without the VT mode, or one that takes it without
 //     interpreting the sequences) gets the model's cells through
-//     write_cells and the cursor through the console calls.
+//     write_cells and the cursor through the console calls; a frame drawn
+//     whole (the first, and after the window changed size or moved over
+//     the buffer) blanks the rest of the window and what is left of the
+//     frame before, as a clear of the whole screen does on POSIX.
+// The VT path shows and hides the cursor by escape sequence only: setting
+// the cursor info would reset the shape the user chose.
 // Keys are console records turned into the bytes a VT terminal sends, or
 // bytes from a pipe; the shared key pump makes keys of both. Every mode,
 // code page and cursor setting changed at start is put back on every way
@@ -17,6 +22,7 @@
 //   ESC 7 ESC 8                        the probe at start (save and restore the cursor)
 //   ESC [ r ; 1 H CR LF                to a fresh row below the screen, before a message
 //   ESC [ m ESC [ ? 7 h ESC [ ? 25 h   default colours, autowrap, cursor at exit
+//                                      (ESC [ ? 25 l for one hidden at start)
 //   BEL                                the bell, once for keys read together (both paths)
 #pragma once
 
@@ -48,7 +54,7 @@ struct SavedConsole {
     std::atomic<bool> out_mode_changed{false};
     std::atomic<bool> in_mode_changed{false};
     std::atomic<bool> out_code_page_changed{false};
-    std::atomic<bool> cursor_changed{false};
+    std::atomic<bool> cursor_changed{false};  // the cell path only
 };
 
 // What the cell path last put on the console.
@@ -56,7 +62,7 @@ struct ShownCells {
     std::array<ConsoleCell, screen_rows * screen_cols> cells{};
     bool valid = false;
     ConsoleWindow window{};
-    int rows = 0;  // the part of the model shown: the window, clipped to 80x25
+    int rows = 0;  // the part of the model shown: the window, clipped to 80x25; 0: none yet
     int cols = 0;
     int cursor_row = 0;
     int cursor_col = 0;
