@@ -270,7 +270,7 @@ Terminal& process_terminal() {
     return terminal;
 }
 
-void Terminal::start(const char* program_name) {
+Presentation Terminal::start(const char* program_name) {
     console.name = program_name;
     console.calls = win32_calls;
     win.in = GetStdHandle(STD_INPUT_HANDLE);
@@ -294,6 +294,7 @@ void Terminal::start(const char* program_name) {
     win.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!facts.console_input && !start_chunk_reader()) refuse_to_start("cannot wait for input");
     console_start(console, facts);
+    return Presentation::FullScreen;
 }
 
 void Terminal::bell(const ScreenModel& screen) {
