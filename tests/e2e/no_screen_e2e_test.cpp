@@ -14,6 +14,7 @@
 #include "e2e_helpers.h"
 #include "golden_screen.h"
 #include "pty_child.h"
+#include "tmux_session.h"
 
 namespace {
 
@@ -126,6 +127,20 @@ TEST(PlainTextE2E, AFailedWriteEndsWithStatusOne) {
     EXPECT_EQ(e2e::read_file(dir.file("err")), "recap: standard output: No space left on device\n");
 }
 
+// The chapter through a pager on a real terminal: its first lines at the
+// top, and at the end (G) the last page's last row.
+TEST(PlainTextE2E, ThroughLess) {
+    TmuxSession t("env LESS= LESSHISTFILE=- sh -c '" + program_path("remedies") + " | less'");
+    ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.row(1) == "Chapter IV" && s.row(2) == "TREATMENT MENU II"; }))
+        << t.screen().dump();
+    EXPECT_EQ(t.screen().row(5), "HYPNOSIS") << t.screen().dump();
+    t.send_text("G");
+    const std::vector<std::string> last = golden_page_rows("remedies_section5_page04");
+    ASSERT_FALSE(last.empty());
+    ASSERT_TRUE(t.wait_for([&](const TermScreen& s) { return s.row(24) == last.back(); })) << t.screen().dump();
+    t.send_text("q");
+}
+
 bool same_mode(const termios& a, const termios& b) {
     return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
            std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
@@ -207,6 +222,40 @@ TEST(LineModeE2E, RemediesFromTitleThroughASectionAndOut) {
                             0, label);
         EXPECT_NE(text.find("\nPAGE 4\n"), std::string::npos) << label;
     }
+}
+
+// TERM=dumb from the title through every section, each page in order, and out.
+TEST(LineModeE2E, RemediesReadFromStartToEnd) {
+    PtyChild p({program_path("remedies")}, {"TERM=dumb"});
+    ASSERT_TRUE(p.read_until_text("Press Enter to start")) << p.output;
+    p.send("\r");
+    const int pages[] = {4, 2, 1, 19, 4};
+    for (int section = 1; section <= 5; ++section) {
+        const std::size_t menus = static_cast<std::size_t>(section);
+        ASSERT_TRUE(p.read_until([&](const std::string& o) { return count_of(o, "Number ?     >>") == menus; }))
+            << section;
+        const std::size_t start = p.output.size();
+        p.send(std::to_string(section) + "\r");
+        for (int page = 1; page <= pages[section - 1]; ++page) {
+            const std::size_t prompts = static_cast<std::size_t>(page);
+            ASSERT_TRUE(p.read_until([&](const std::string& o) {
+                const std::string part = o.substr(start);
+                return count_of(part, "Press Enter to continue") + count_of(part, "Press Enter to return") == prompts;
+            })) << section << " page " << page;
+            p.send("\r");
+        }
+        std::string text = p.output.substr(start);
+        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
+        std::vector<std::string> names;
+        for (int page = 1; page <= pages[section - 1]; ++page)
+            names.push_back("remedies_section" + std::to_string(section) + "_page" + two_digits(page));
+        find_pages_in_order(text, names, 0, "section " + std::to_string(section));
+    }
+    ASSERT_TRUE(p.read_until([](const std::string& o) { return count_of(o, "Number ?     >>") == 6; }));
+    p.send("q\r");
+    const int status = p.wait_exit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    expect_plain_run(p, "every section");
 }
 
 TEST(LineModeE2E, RecapToItsEnd) {
