@@ -285,6 +285,7 @@ TEST(LineModeE2E, BreakAndEndOfInputEndWithStatusZero) {
     const Case cases[] = {
         {"Ctrl-C, then Enter", "\x03", "*Break*\r\nHit any key to return to system\r\n", "\r"},
         {"Ctrl-C twice", "\x03", "*Break*\r\nHit any key to return to system\r\n", "\x03"},
+        {"Ctrl-\\, then Enter", "\x1c", "*Break*\r\nHit any key to return to system\r\n", "\r"},
         {"Ctrl-D", "\x04", nullptr, nullptr},
     };
     for (const Case& c : cases) {

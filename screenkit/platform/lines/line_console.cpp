@@ -21,7 +21,7 @@ namespace {
 
 volatile std::sig_atomic_t break_pressed = 0;
 
-extern "C" void on_interrupt(int) { break_pressed = 1; }
+extern "C" void on_break(int) { break_pressed = 1; }
 
 // Bytes of input beyond this in one line are dropped: an entry is at most
 // max_entry_length characters, and a line of the tty at most 4095 bytes.
@@ -36,7 +36,7 @@ struct LineState {
     bool at_line_start = true;   // the terminal's cursor stands at the start of a line
     bool input_echoes = false;   // the terminal shows what is typed, the line end too
     bool utf8 = false;
-    bool catches_break = false;  // Ctrl-C is caught and blocked outside a wait
+    bool catches_break = false;  // a break key is caught, and blocked outside a wait
     sigset_t wait_mask{};        // the signal mask while waiting for input
     LineKeys queued;             // an entry's keys not yet handed out
     std::size_t next_key = 0;
@@ -160,17 +160,26 @@ LineConsole& start_line_console() {
     state.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     struct termios mode {};
     state.input_echoes = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &mode) == 0 && (mode.c_lflag & ECHO) != 0;
-    // Ctrl-C stays blocked but for the waits, so that it is seen only there.
-    struct sigaction before {};
-    if (sigaction(SIGINT, nullptr, &before) == 0 && before.sa_handler != SIG_IGN) {
-        struct sigaction on {};
-        on.sa_handler = on_interrupt;
-        sigemptyset(&on.sa_mask);
-        sigset_t interrupt;
-        sigemptyset(&interrupt);
-        sigaddset(&interrupt, SIGINT);
-        if (sigprocmask(SIG_BLOCK, &interrupt, &state.wait_mask) == 0 && sigaction(SIGINT, &on, nullptr) == 0) {
-            sigdelset(&state.wait_mask, SIGINT);
+    // The break keys (Ctrl-C, Ctrl-\) stay blocked but for the waits, so
+    // that they are seen only there; one that was ignored stays ignored.
+    sigset_t mask;
+    if (sigprocmask(SIG_SETMASK, nullptr, &mask) == 0) {
+        state.wait_mask = mask;
+        for (int sig : {SIGINT, SIGQUIT}) {
+            struct sigaction before {};
+            if (sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
+            struct sigaction on {};
+            on.sa_handler = on_break;
+            sigemptyset(&on.sa_mask);
+            sigset_t one;
+            sigemptyset(&one);
+            sigaddset(&one, sig);
+            if (sigprocmask(SIG_BLOCK, &one, nullptr) != 0) continue;
+            if (sigaction(sig, &on, nullptr) != 0) {
+                sigprocmask(SIG_UNBLOCK, &one, nullptr);
+                continue;
+            }
+            sigdelset(&state.wait_mask, sig);
             state.catches_break = true;
         }
     }

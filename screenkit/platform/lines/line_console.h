@@ -2,8 +2,9 @@
 // unset, a terminfo entry without cursor addressing, Emacs' shell, a
 // screen reader's review): at each wait what the screen says, as lines of
 // plain text, and one line read in the terminal's own line mode, which the
-// program never changes, so its erase and kill keys work. Ctrl-C is the
-// break key; the end of input ends the program with status 0.
+// program never changes, so its erase and kill keys work. Ctrl-C and
+// Ctrl-\ are the break keys; the end of input ends the program with
+// status 0.
 #pragma once
 
 #include "console.h"
@@ -20,5 +21,6 @@ public:
 };
 
 // Sets up the line console of the process on descriptors 0 and 1: the
-// character set from the locale, Ctrl-C caught (unless it is ignored).
+// character set from the locale, the break keys' signals caught (unless
+// they are ignored).
 LineConsole& start_line_console();
