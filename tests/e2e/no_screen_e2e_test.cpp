@@ -273,6 +273,9 @@ TEST(LineModeE2E, RecapToItsEnd) {
     const int status = p.wait_exit();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     expect_plain_run(p, "recap");
+    // The cleared screen it ends on says nothing: the shell's prompt follows the echoed Enter.
+    const std::string end = "Press Enter to end\r\n";
+    EXPECT_EQ(p.output.substr(p.output.size() - std::min(p.output.size(), end.size())), end);
 }
 
 TEST(LineModeE2E, BreakAndEndOfInputEndWithStatusZero) {

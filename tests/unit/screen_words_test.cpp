@@ -161,6 +161,10 @@ TEST(LineConsole, TitleMenuNoticeAndBreak) {
         Collected nothing;
         say_changes(nothing, con.screen, con.screen);
         EXPECT_TRUE(nothing.lines.empty());
+        // recap's last clear says nothing either.
+        clear_screen(con);
+        say_changes(nothing, con.screen, before);
+        EXPECT_TRUE(nothing.lines.empty());
     }
 }
 

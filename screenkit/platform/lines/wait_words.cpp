@@ -36,9 +36,11 @@ void say_changes(LineSink& out, const ScreenModel& now, const ScreenModel& befor
     if (differ.first == now.cells.end()) return;
     const auto at = static_cast<int>(differ.first - now.cells.begin());
     const int first_row = at / screen_cols + 1;
+    const int last_row = last_row_with_text(now);
     RowText buf;
+    if (first_row > last_row) return;  // only erased: nothing new to read
     out.line(row_from(now, first_row, at % screen_cols + 1, buf));
-    for (int row = first_row + 1; row <= last_row_with_text(now); ++row) out.line(row_from(now, row, 1, buf));
+    for (int row = first_row + 1; row <= last_row; ++row) out.line(row_from(now, row, 1, buf));
 }
 
 std::string_view say_wait(LineSink& out, const ScreenModel& now, const ScreenModel& before, RowText& prompt_buf) {

@@ -16,5 +16,6 @@
 std::string_view say_wait(LineSink& out, const ScreenModel& now, const ScreenModel& before, RowText& prompt_buf);
 
 // What has been written since `before`: from the first cell that differs,
-// to the last row with text. Nothing when no glyph differs.
+// to the last row with text. Nothing when no glyph differs, or when all
+// that changed was erased.
 void say_changes(LineSink& out, const ScreenModel& now, const ScreenModel& before);
