@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <string_view>
 
 #include "glyph_encoding.h"
 #include "terminal.h"
@@ -50,7 +51,15 @@ void run_chapter_program(const ChapterProgram& program) {
     if (terminal.start(program.name) == Presentation::PlainText) {
         static PlainTextOut out;
         program.write_text(out);
-        std::exit(out.flush() ? 0 : 1);
+        if (out.flush()) std::exit(0);
+        // A reader that went away (a pager quit early) needs no message.
+        const DWORD error = GetLastError();
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA) std::exit(1);
+        const std::string_view parts[] = {program.name, ": standard output cannot be written\r\n"};
+        DWORD written = 0;
+        for (std::string_view part : parts)
+            WriteFile(GetStdHandle(STD_ERROR_HANDLE), part.data(), static_cast<DWORD>(part.size()), &written, nullptr);
+        std::exit(1);
     }
     con.io = &terminal;
     program.run(con);
