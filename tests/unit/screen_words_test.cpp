@@ -3,12 +3,18 @@
 // screens, and the pieces both build on.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+
 #include <map>
 #include <string>
 #include <vector>
 
 #include "golden_screen.h"
 #include "line_keys.h"
+#include "text_out.h"
 #include "presentation.h"
 #include "prompts.h"
 #include "summary.h"
@@ -202,6 +208,32 @@ TEST(LineConsole, LinesAsKeys) {
     const std::vector<Key> long_line = keys(std::string(400, 'x'), true);
     EXPECT_EQ(long_line.size(), static_cast<std::size_t>(max_entry_length) + 1);
     EXPECT_EQ(long_line.back(), enter);
+}
+
+// Code page 437 in the locale's character set: é (130) as UTF-8, or as
+// '?' where the locale has no such character; a line glyph (205) as a
+// blank in either.
+TEST(TextOut, GlyphsInTheLocalesCharacterSet) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"C.UTF-8", "caf\xc3\xa9   x\n"},
+        {"C", "caf?   x\n"},
+    };
+    for (const auto& [locale, bytes] : cases) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        setenv("LC_ALL", locale, 1);
+        TextOut out;
+        out.start(fds[1]);
+        out.line("caf\x82 \xcd x");
+        EXPECT_TRUE(out.flush());
+        close(fds[1]);
+        char buf[64];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        close(fds[0]);
+        EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n > 0 ? n : 0)), bytes) << locale;
+    }
+    unsetenv("LC_ALL");
+    std::setlocale(LC_CTYPE, "C");
 }
 
 TEST(Presentation, ChosenFromWhatTheStartFound) {

@@ -44,11 +44,13 @@ void TextOut::put(const char* bytes, std::size_t n) {
 
 void TextOut::text(std::string_view cp437_text) {
     for (char c : cp437_text) {
-        const Glyph& g = glyphs_[static_cast<unsigned char>(c)];
-        if (g.set == CharSet::LineDrawing)
+        const auto glyph = static_cast<std::uint8_t>(c);
+        if (vt100_line_char(glyph) != 0) {
             put(" ", 1);
-        else
+        } else {
+            const Glyph& g = glyphs_[glyph];
             put(g.bytes, g.len);
+        }
     }
 }
 
