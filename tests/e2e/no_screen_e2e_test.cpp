@@ -278,6 +278,20 @@ TEST(LineModeE2E, RecapToItsEnd) {
     EXPECT_EQ(p.output.substr(p.output.size() - std::min(p.output.size(), end.size())), end);
 }
 
+// Answers from a pipe, with the lines on the terminal: nothing echoes them,
+// so the program ends each answered prompt's line itself.
+TEST(LineModeE2E, AnswersFromAPipe) {
+    PtyChild p({"sh", "-c", "printf '\\n3\\n\\nq\\n' | exec " + program_path("remedies")}, {"TERM=dumb"});
+    const int status = p.wait_exit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << p.output;
+    EXPECT_NE(p.output.find("Press Enter to start\r\n\r\nPAGE 1\r\n"), std::string::npos) << p.output;
+    EXPECT_NE(p.output.find("Number ?     >>\r\n\r\nPAGE 1\r\n"), std::string::npos) << p.output;
+    EXPECT_NE(p.output.find("K'AI MEN"), std::string::npos) << p.output;
+    EXPECT_EQ(count_of(p.output, "Number ?     >>"), 2u) << p.output;
+    EXPECT_EQ(p.output.substr(p.output.size() - std::min<std::size_t>(p.output.size(), 17)), "Number ?     >>\r\n");
+    expect_plain_run(p, "answers from a pipe");
+}
+
 TEST(LineModeE2E, BreakAndEndOfInputEndWithStatusZero) {
     struct Case {
         const char* label;
