@@ -5,6 +5,11 @@
 #include "summary_pages.h"
 
 void run_recap(Console& con) {
-    show_title_screen(con, 5, "   SUMMARY   ", 25);
+    show_title_screen(con, recap_chapter, recap_subtitle, recap_subtitle_column);
     for (const Page& page : summary_pages) show_page(con, page);
+}
+
+void write_recap_text(LineSink& out) {
+    write_chapter_heading(out, recap_chapter, recap_subtitle);
+    write_pages_text(out, summary_pages);
 }

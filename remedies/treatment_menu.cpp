@@ -57,6 +57,6 @@ void run_treatment_menu(Console& con) {
 }
 
 void run_remedies(Console& con) {
-    show_title_screen(con, 4, " TREATMENT MENU II ", 22);
+    show_title_screen(con, remedies_chapter, remedies_subtitle, remedies_subtitle_column);
     run_treatment_menu(con);
 }

@@ -6,11 +6,11 @@
 
 #include "cp437.h"
 #include "decimal.h"
+#include "frame_geometry.h"
 #include "prompts.h"
 
 namespace {
 
-constexpr int frame_width = 70;
 constexpr std::uint8_t double_horizontal = 205;
 constexpr std::uint8_t double_vertical = 186;
 
@@ -77,11 +77,13 @@ void draw_rule(Console& con, int row) {
 int card_chapter(int chapter, int card) { return ((chapter - 1) + (5 - card)) % 5 + 1; }
 
 void draw_card_label(Console& con, int chapter, int card) {
-    locate(con, 2 * card, 27 - 3 * card);
-    put_line(con, chapter_labels[static_cast<std::size_t>(card_chapter(chapter, card) - 1)]);
+    locate(con, card_label_row(card), card_label_column(card));
+    put_line(con, chapter_label(card_chapter(chapter, card)));
 }
 
 }  // namespace
+
+std::string_view chapter_label(int chapter) { return chapter_labels[static_cast<std::size_t>(chapter - 1)]; }
 
 void show_title_screen(Console& con, int chapter, std::string_view subtitle, int subtitle_column) {
     clear_screen(con);
@@ -99,8 +101,8 @@ void show_title_screen(Console& con, int chapter, std::string_view subtitle, int
     locate(con, 9, 62);
     put_glyph_line(con, 179);
     set_color(con, 0, 7);
-    for (int card = 2; card <= 5; ++card) draw_card_label(con, chapter, card);
-    locate(con, 15, subtitle_column);
+    for (int card = 2; card <= front_card; ++card) draw_card_label(con, chapter, card);
+    locate(con, subtitle_row, subtitle_column);
     put_line(con, subtitle);
     set_color(con, 7, 0);
     draw_footer_box(con, false, false, start_message);
@@ -113,31 +115,35 @@ void draw_page_header(Console& con, int number) {
     clear_screen(con);
     draw_rule(con, 1);
     locate(con, 1, 33);
-    char label[sizeof " PAGE " + decimal_max_digits];
+    PageLabel label;
+    put_line(con, page_label(number, label));
+}
+
+std::string_view page_label(int number, PageLabel& buf) {
     std::size_t len = 0;
-    for (char c : std::string_view(" PAGE ")) label[len++] = c;
-    len += format_decimal(number, label + len);
-    label[len++] = ' ';
-    put_line(con, std::string_view(label, len));
+    for (char c : std::string_view(" PAGE ")) buf[len++] = c;
+    len += format_decimal(number, buf.data() + len);
+    buf[len++] = ' ';
+    return {buf.data(), len};
 }
 
 void draw_footer_box(Console& con, bool with_rule, bool beep_first, std::string_view message) {
-    if (with_rule) draw_rule(con, 20);
-    draw_rule(con, 21);
-    draw_rule(con, 23);
-    locate(con, 22, 1);
+    if (with_rule) draw_rule(con, footer_rule_row);
+    draw_rule(con, box_top_row);
+    draw_rule(con, box_bottom_row);
+    locate(con, message_row, 1);
     put_glyph_text(con, double_vertical);
     tab_to(con, frame_width);
     put_glyph_line(con, double_vertical);
-    locate(con, 21, 1);
+    locate(con, box_top_row, 1);
     put_glyph_line(con, 201);
-    locate(con, 21, frame_width);
+    locate(con, box_top_row, frame_width);
     put_glyph_line(con, 187);
-    locate(con, 23, 1);
+    locate(con, box_bottom_row, 1);
     put_glyph_line(con, 200);
-    locate(con, 23, frame_width);
+    locate(con, box_bottom_row, frame_width);
     put_glyph_line(con, 188);
-    locate(con, 22, 5);
+    locate(con, message_row, message_column);
     if (beep_first) beep(con);
     put_line(con, message);
 }

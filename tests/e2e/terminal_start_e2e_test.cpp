@@ -35,7 +35,10 @@ void run_script(TmuxSession& t, const TempDir& dir, const std::string& script) {
     t.send_keys({"Enter"});
 }
 
-TEST(TerminalStartE2E, NoTerminalNoStart) {
+// A pipe or a file gets plain text and a terminal that cannot place the
+// cursor the lines (no_screen_e2e_test.cpp); only a closed descriptor
+// refuses the start.
+TEST(TerminalStartE2E, ClosedDescriptorNoStart) {
     struct Case {
         const char* command;
         const char* reason;
@@ -43,14 +46,8 @@ TEST(TerminalStartE2E, NoTerminalNoStart) {
     const Case cases[] = {
         {"P <&-", "standard input is closed"},
         {"P >&-", "standard output is closed"},
-        {"P > OUT", "standard output is not a terminal"},
-        {"env TERM=dumb P", "the terminal named by TERM cannot move the cursor"},
-        // terminfo lists them without cursor addressing (package ncurses-term)
-        {"env TERM=tty33 P", "the terminal named by TERM cannot move the cursor"},
-        {"env TERM=9term P", "the terminal named by TERM cannot move the cursor"},
-        {"env TERM=dumb-emacs-ansi P", "the terminal named by TERM cannot move the cursor"},
-        {"env -u TERM P", "TERM is not set, so the terminal cannot be used"},
-        {"env TERM= P", "TERM is not set, so the terminal cannot be used"},
+        {"env TERM=dumb P <&-", "standard input is closed"},
+        {"P <&- > OUT", "standard input is closed"},
     };
     for (const char* program : {"remedies", "recap"}) {
         for (const Case& c : cases) {
@@ -74,16 +71,16 @@ TEST(TerminalStartE2E, NoTerminalNoStart) {
 }
 
 // Entries of our own, found where the terminfo variables point (and in
-// the home directory's .terminfo): one without cursor addressing refuses
-// the start; one with it, or a TERM with no entry anywhere, starts.
-TEST(TerminalStartE2E, TerminfoEntriesWithoutCursorAddressingRefuseTheStart) {
+// the home directory's .terminfo): one without cursor addressing gets the
+// lines; one with it, or a TERM with no entry anywhere, the full screen.
+TEST(TerminalStartE2E, TerminfoEntriesWithoutCursorAddressingGetTheLines) {
     namespace tf = terminfo_fixture;
     struct Case {
         const char* term;
         const char* variable;  // where the entry's directory is named
         const char* subdir;    // the entry's folder in it
         tf::Entry entry;
-        bool refused;
+        bool lines;
     };
     tf::Entry no_cup;
     no_cup.cup = nullptr;
@@ -117,10 +114,8 @@ TEST(TerminalStartE2E, TerminfoEntriesWithoutCursorAddressingRefuseTheStart) {
         const std::string env =
             "export " + std::string(c.variable) + "=" + dir.file("ti") + (list ? ":" : "") + " TERM=" + c.term + "\n";
         run_script(t, dir, env + start_script(dir, "recap", "P"));
-        if (c.refused) {
-            ASSERT_TRUE(e2e::wait_done(t, dir)) << label << "\n" << t.screen().dump();
-            EXPECT_EQ(e2e::read_file(dir.file("err")), "recap: the terminal named by TERM cannot move the cursor\n")
-                << label;
+        if (c.lines) {
+            EXPECT_TRUE(t.wait_for_text("Press Enter to start")) << label << "\n" << t.screen().dump();
         } else {
             EXPECT_TRUE(t.wait_for_text("P R E S S   A N Y   K E Y")) << label << "\n" << t.screen().dump();
         }

@@ -275,10 +275,10 @@ TEST(WineE2E, BreakAtTheMenuEndsAfterOneKey) {
     EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after")));
 }
 
-// Keys from a pipe with the screen on the console, no console for the
-// screen at all, and no standard input: status 1 and one line on standard
-// error, the same as on Linux; the refusals before anything is drawn.
-TEST(WineE2E, EndOfInputAndNoConsoleEndWithStatus1AndOneLine) {
+// Keys from a pipe with the screen on the console, and no standard input:
+// status 1 and one line on standard error, the same as on Linux; the
+// refusal before anything is drawn.
+TEST(WineE2E, EndOfInputAndNoInputEndWithStatus1AndOneLine) {
     struct Case {
         const char* before;  // shell text before the program
         const char* after;   // and after it
@@ -287,8 +287,6 @@ TEST(WineE2E, EndOfInputAndNoConsoleEndWithStatus1AndOneLine) {
     };
     const Case cases[] = {
         {"printf ' 9\\r ' | ", "", "remedies: input closed\n", true},
-        {"", " > /dev/null", "remedies: standard output is not a terminal\n", false},
-        {"", " | cat > /dev/null", "remedies: standard output is not a terminal\n", false},
         {"", " <&-", "remedies: standard input is closed\n", false},
     };
     for (const Case& c : cases) {
@@ -302,6 +300,25 @@ TEST(WineE2E, EndOfInputAndNoConsoleEndWithStatus1AndOneLine) {
         EXPECT_EQ(e2e::read_file(dir.file("err")), c.message) << c.before << c.after;
         EXPECT_EQ(t.screen().contains("TREATMENT"), c.draws) << c.before << c.after << "\n" << t.screen().dump();
         EXPECT_EQ(e2e::read_file(dir.file("before")), e2e::read_file(dir.file("after"))) << c.before << c.after;
+    }
+}
+
+// No console for the screen: the chapter as plain text, with the line ends
+// of Windows, and status 0.
+TEST(WineE2E, RedirectedOutputGetsPlainText) {
+    for (const char* redirect : {" > ", " | cat > "}) {
+        TempDir dir;
+        TmuxSession t(windows_program("remedies") + " 2> " + dir.file("err") + redirect + dir.file("out") +
+                      "; echo \"rc=$?\" > " + dir.file("rc") + "; touch " + dir.file("done") + "; exec cat");
+        ASSERT_TRUE(t.wait_for([&](const TermScreen&) { return e2e::file_exists(dir.file("done")); }, wine_timeout_s))
+            << redirect << "\n" << t.screen().dump();
+        EXPECT_EQ(e2e::read_file(dir.file("rc")), "rc=0\n") << redirect;
+        EXPECT_EQ(e2e::read_file(dir.file("err")), "") << redirect;
+        const std::string out = e2e::read_file(dir.file("out"));
+        EXPECT_EQ(out.rfind("Chapter IV\r\nTREATMENT MENU II\r\n", 0), 0u) << redirect;
+        EXPECT_NE(out.find("\r\n\r\nSTANDARD MEDICAL\r\n\r\nPAGE 1\r\n"), std::string::npos) << redirect;
+        EXPECT_NE(out.find("\r\nPAGE 19\r\n"), std::string::npos) << redirect;
+        EXPECT_FALSE(t.screen().contains("TREATMENT")) << redirect << ": nothing drawn\n" << t.screen().dump();
     }
 }
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "posix_terminal_state.h"
+#include "presentation.h"
 
-// Ends with status 1 and a one-line message when the program cannot draw on
-// what it was given; then makes sure descriptor 2 is open.
-void check_start(const char* program_name);
+// Chooses how the program shows the guide (presentation.h); ends with
+// status 1 and a one-line message when a standard descriptor is closed.
+// Then makes sure descriptor 2 is open.
+Presentation check_start(const char* program_name);
 
 // Takes the locale's facts, finds the screen and keyboard ttys and opens
 // the screen non-blocking.

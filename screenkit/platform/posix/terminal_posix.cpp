@@ -29,10 +29,11 @@ Terminal& process_terminal() {
     return terminal;
 }
 
-void Terminal::start(const char* program_name) {
+Presentation Terminal::start(const char* program_name) {
     PosixTerminal& term = posix_terminal;
     term.name = program_name;
-    check_start(program_name);
+    // Only a full screen needs this terminal; the other back ends touch none of it.
+    if (const Presentation chosen = check_start(program_name); chosen != Presentation::FullScreen) return chosen;
     take_start_facts(term);
     open_wake_pipe(term);
     if (!install_handlers(term)) {
@@ -41,6 +42,7 @@ void Terminal::start(const char* program_name) {
     }
     enter_program_modes(term);
     renderer_invalidate(term.renderer);
+    return Presentation::FullScreen;
 }
 
 namespace {

@@ -3,7 +3,7 @@
 // mode, the window size and the terminal's own answers to probes. No
 // terminal is recognised by its name, with one exception: a TERM known not
 // to move the cursor (a short table, or a terminfo entry without cursor
-// addressing) refuses a start.
+// addressing) gets the line-by-line console (presentation.h).
 // Pure: facts in, decisions out.
 #pragma once
 
@@ -36,8 +36,9 @@ struct TerminalFacts {
 
 TerminalCaps decide_caps(const TerminalFacts& facts);
 
-// Why a program cannot draw on what it was given, checked before anything
-// is opened or drawn.
+// Why a program cannot draw a full screen on what it was given, checked
+// before anything is opened or drawn; presentation.h says what it does
+// instead.
 enum class StartProblem : std::uint8_t {
     None,
     InputClosed,

@@ -25,11 +25,14 @@
 #pragma once
 
 #include "console.h"
+#include "presentation.h"
 
 class Terminal final : public ConsoleIo {
 public:
-    // Sets up the terminal for a program of the given name (used in messages).
-    void start(const char* program_name);
+    // Decides how the program shows the guide; for FullScreen, sets up the
+    // terminal for a program of the given name (used in messages). Refuses
+    // the start itself, with one line, when a standard descriptor is closed.
+    Presentation start(const char* program_name);
 
     Key wait_key(const ScreenModel& screen) override;
     Key wait_press(const ScreenModel& screen) override;

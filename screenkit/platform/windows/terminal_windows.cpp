@@ -282,22 +282,24 @@ Terminal& process_terminal() {
     return terminal;
 }
 
-void Terminal::start(const char* program_name) {
+Presentation Terminal::start(const char* program_name) {
     console.name = program_name;
     console.calls = win32_calls;
     win.in = GetStdHandle(STD_INPUT_HANDLE);
     win.out = GetStdHandle(STD_OUTPUT_HANDLE);
     win.err = GetStdHandle(STD_ERROR_HANDLE);
 
-    // The same refusals as on POSIX, before anything is changed or drawn.
+    // The same choice as on POSIX, before anything is changed or drawn.
     DWORD mode = 0;
     StartFacts start{};
     start.input_open = input_open(win.in);
     start.output_open = handle_open(win.out);
     start.output_terminal = start.output_open && GetConsoleMode(win.out, &mode) != 0;
     start.term_names_terminal = false;  // the console has no TERM
-    if (StartProblem problem = start_problem(start); problem != StartProblem::None)
-        refuse_to_start(start_problem_text(problem));
+    // Redirected output gets plain text; the console has no TERM, so no line mode.
+    const StartProblem problem = start_problem(start);
+    if (presentation_for(problem) == Presentation::PlainText) return Presentation::PlainText;
+    if (problem != StartProblem::None) refuse_to_start(start_problem_text(problem));
 
     WindowsStartFacts facts;
     facts.console_input = GetConsoleMode(win.in, &mode) != 0;
@@ -306,6 +308,7 @@ void Terminal::start(const char* program_name) {
     win.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!facts.console_input && !start_chunk_reader()) refuse_to_start("cannot wait for input");
     console_start(console, facts);
+    return Presentation::FullScreen;
 }
 
 void Terminal::bell(const ScreenModel& screen) {
