@@ -16,3 +16,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Static runtime: the .exe files need no DLL beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# Wine runs the cross-built tests: wine64 (or wine) on PATH, else where
+# Debian keeps it; -DCMAKE_CROSSCOMPILING_EMULATOR=path names another.
+if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  find_program(GUIDE_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
+  if(GUIDE_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${GUIDE_WINE})
+  endif()
+endif()
