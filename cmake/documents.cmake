@@ -1,13 +1,13 @@
 # The documents installed beside the programs. The manual pages are made
 # from their templates man/*.1.in, which get the version and release date on
-# their .TH line (GUIDE_MAN_PAGES, in the build tree); on ELF systems they
-# and the changelog are compressed as Debian wants them (GUIDE_MAN_PAGES_GZ,
-# GUIDE_CHANGELOG_GZ): gzip -9n, which leaves out the name and time stamp,
-# so the same sources give the same bytes.
+# their .TH line (GUIDE_MAN_PAGES, in the build tree); on ELF systems they and
+# the .deb's changelog are compressed as Debian wants them (GUIDE_MAN_PAGES_GZ,
+# GUIDE_DEBIAN_CHANGELOG_GZ): gzip -9n, which leaves out the name and time
+# stamp, so the same sources give the same bytes.
 set(GUIDE_MAN_PAGES "")
 foreach(page remedies recap)
-  configure_file(${CMAKE_SOURCE_DIR}/man/${page}.1.in ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
-  list(APPEND GUIDE_MAN_PAGES ${CMAKE_BINARY_DIR}/man/${page}.1)
+  configure_file(${PROJECT_SOURCE_DIR}/man/${page}.1.in ${PROJECT_BINARY_DIR}/man/${page}.1 @ONLY)
+  list(APPEND GUIDE_MAN_PAGES ${PROJECT_BINARY_DIR}/man/${page}.1)
 endforeach()
 
 if(WIN32)
@@ -28,6 +28,9 @@ foreach(page IN LISTS GUIDE_MAN_PAGES)
   guide_compress(${page} ${page}.gz)
   list(APPEND GUIDE_MAN_PAGES_GZ ${page}.gz)
 endforeach()
-set(GUIDE_CHANGELOG_GZ ${CMAKE_BINARY_DIR}/changelog.gz)
-guide_compress(${GUIDE_CHANGELOG} ${GUIDE_CHANGELOG_GZ})
-add_custom_target(compressed_documents ALL DEPENDS ${GUIDE_MAN_PAGES_GZ} ${GUIDE_CHANGELOG_GZ})
+# The .deb's own changelog (see changelog.cmake), in the tree cpack adds to
+# the .deb alone, at the root of the package (so under the .deb's /usr).
+set(GUIDE_DEBIAN_CHANGELOG_GZ ${PROJECT_BINARY_DIR}/deb-top/usr/share/doc/${PROJECT_NAME}/changelog.gz)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/deb-top/usr/share/doc/${PROJECT_NAME})
+guide_compress(${GUIDE_DEBIAN_CHANGELOG} ${GUIDE_DEBIAN_CHANGELOG_GZ})
+add_custom_target(compressed_documents ALL DEPENDS ${GUIDE_MAN_PAGES_GZ} ${GUIDE_DEBIAN_CHANGELOG_GZ})

@@ -17,13 +17,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Static runtime: the .exe files need no DLL beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# The tests run through Wine unless another emulator is named:
-# wine64 from PATH, else where Debian keeps it (off PATH), else wine.
+# Wine runs the cross-built tests: wine64 (or wine) on PATH, else where
+# Debian keeps it; -DCMAKE_CROSSCOMPILING_EMULATOR=path names another.
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  find_program(GUIDE_WINE NAMES wine64 PATHS /usr/lib/wine)
-  if(NOT GUIDE_WINE)
-    find_program(GUIDE_WINE NAMES wine)
-  endif()
+  find_program(GUIDE_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
   if(GUIDE_WINE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${GUIDE_WINE})
   endif()

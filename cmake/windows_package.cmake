@@ -5,30 +5,30 @@
 # ---- resources: icon, version, a manifest asking for the UTF-8 code page
 enable_language(RC)
 string(REPLACE "." "," version_commas "${PROJECT_VERSION}.0")
-set(icon ${CMAKE_SOURCE_DIR}/windows/guide.ico)
-set(manifest ${CMAKE_SOURCE_DIR}/windows/program.manifest)
+set(icon ${PROJECT_SOURCE_DIR}/windows/guide.ico)
+set(manifest ${PROJECT_SOURCE_DIR}/windows/program.manifest)
 set(vendor "Headache guide maintainers")
 set(version "${PROJECT_VERSION}")
 set(remedies_description "Headache guide, chapter IV: treatment menu")
 set(recap_description "Headache guide, chapter V: summary")
 foreach(program remedies recap)
   set(description "${${program}_description}")
-  configure_file(${CMAKE_SOURCE_DIR}/windows/program.rc.in ${CMAKE_BINARY_DIR}/windows/${program}.rc @ONLY)
-  add_library(${program}_resources OBJECT ${CMAKE_BINARY_DIR}/windows/${program}.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/windows/program.rc.in ${PROJECT_BINARY_DIR}/windows/${program}.rc @ONLY)
+  add_library(${program}_resources OBJECT ${PROJECT_BINARY_DIR}/windows/${program}.rc)
   # The compilers' warning flags mean nothing to the resource compiler.
   set_property(TARGET ${program}_resources PROPERTY COMPILE_OPTIONS "")
-  set_property(SOURCE ${CMAKE_BINARY_DIR}/windows/${program}.rc APPEND PROPERTY OBJECT_DEPENDS ${icon} ${manifest})
+  set_property(SOURCE ${PROJECT_BINARY_DIR}/windows/${program}.rc APPEND PROPERTY OBJECT_DEPENDS ${icon} ${manifest})
   target_link_libraries(${program} PRIVATE ${program}_resources)
 endforeach()
 
 # ---- the documents, with CRLF line ends
 set(windows_texts
-  ${CMAKE_SOURCE_DIR}/windows/README.txt
-  ${CMAKE_SOURCE_DIR}/windows/remedies.txt
-  ${CMAKE_SOURCE_DIR}/windows/recap.txt
-  ${CMAKE_SOURCE_DIR}/LICENSE
-  ${CMAKE_SOURCE_DIR}/docs/HEADACHE.TXT
-  ${CMAKE_SOURCE_DIR}/docs/TREATMNT.TXT)
+  ${PROJECT_SOURCE_DIR}/windows/README.txt
+  ${PROJECT_SOURCE_DIR}/windows/remedies.txt
+  ${PROJECT_SOURCE_DIR}/windows/recap.txt
+  ${PROJECT_SOURCE_DIR}/LICENSE
+  ${PROJECT_SOURCE_DIR}/docs/HEADACHE.TXT
+  ${PROJECT_SOURCE_DIR}/docs/TREATMNT.TXT)
 set(crlf_texts "")
 foreach(text IN LISTS windows_texts)
   get_filename_component(name ${text} NAME)
@@ -39,9 +39,9 @@ foreach(text IN LISTS windows_texts)
   file(READ ${text} content)
   string(REPLACE "\r\n" "\n" content "${content}")
   string(REPLACE "\n" "\r\n" content "${content}")
-  file(WRITE ${CMAKE_BINARY_DIR}/windows/${name} "${content}")
+  file(WRITE ${PROJECT_BINARY_DIR}/windows/${name} "${content}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${text})
-  list(APPEND crlf_texts ${CMAKE_BINARY_DIR}/windows/${name})
+  list(APPEND crlf_texts ${PROJECT_BINARY_DIR}/windows/${name})
 endforeach()
 
 install(TARGETS remedies recap RUNTIME DESTINATION .)

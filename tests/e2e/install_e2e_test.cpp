@@ -1,8 +1,8 @@
 // Installing puts both programs and their manual pages under the prefix, and
 // the manual pages, compressed, render without warnings and show the version
 // and date; the two diary forms land in the documentation folder as plain
-// ASCII beside the copyright file and changelog, and the summary's manual page
-// names them; uninstalling removes all of it.
+// ASCII beside the copyright file and NEWS, and the summary's manual page
+// names them; uninstalling removes what the install made.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -52,7 +52,8 @@ void expect_reproducible_gzip(const std::string& path) {
 
 TEST(Install, ProgramsAndManualPages) {
     for (const char* tool : {"groff", "man"}) {
-        if (!tool_on_path(tool)) GTEST_SKIP() << tool << " is not installed: the manual pages cannot be checked";
+        const std::string package = std::string(tool) == "man" ? "man-db" : "groff-base";
+        if (std::string why = missing_tool(tool, package); !why.empty()) GTEST_SKIP() << why;
     }
     e2e::TempDir dir;
     ASSERT_NO_FATAL_FAILURE(install_into(dir));
@@ -80,6 +81,7 @@ TEST(Install, ProgramsAndManualPages) {
 }
 
 TEST(Install, DiaryFormsInTheDocumentationFolder) {
+    if (std::string why = missing_tool("man", "man-db"); !why.empty()) GTEST_SKIP() << why;
     e2e::TempDir dir;
     ASSERT_NO_FATAL_FAILURE(install_into(dir));
     int status = 0;
@@ -101,21 +103,20 @@ TEST(Install, DiaryFormsInTheDocumentationFolder) {
         EXPECT_NE(manual.find(name, files), std::string::npos) << "the FILES section lacks " << name;
 }
 
-TEST(Install, CopyrightAndChangelogInTheDocumentationFolder) {
+// The record of releases is the plain NEWS; the Debian changelog made from
+// it goes into the .deb alone, so a distribution's own is the only one.
+TEST(Install, CopyrightAndNewsInTheDocumentationFolder) {
     e2e::TempDir dir;
     ASSERT_NO_FATAL_FAILURE(install_into(dir));
     const std::string docs = dir.file(GUIDE_INSTALL_DOCDIR "/");
     EXPECT_EQ(e2e::read_file(docs + "copyright"), e2e::read_file(GUIDE_SOURCE_DIR "/packaging/copyright"));
-    expect_reproducible_gzip(docs + "changelog.gz");
-    int status = 0;
-    const std::string changelog = shell("gzip -dc '" + docs + "changelog.gz'", &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(changelog, e2e::read_file(GUIDE_SOURCE_DIR "/packaging/changelog"));
+    EXPECT_EQ(e2e::read_file(docs + "NEWS"), e2e::read_file(GUIDE_SOURCE_DIR "/NEWS"));
+    EXPECT_FALSE(e2e::file_exists(docs + "changelog.gz")) << "a Debian changelog installed upstream";
 }
 
 // The programs carry no compiler or linker notes once installed.
 TEST(Install, ProgramsWithoutNoteSections) {
-    if (!tool_on_path("readelf")) GTEST_SKIP() << "readelf is not installed: the sections cannot be listed";
+    if (std::string why = missing_tool("readelf", "binutils"); !why.empty()) GTEST_SKIP() << why;
     e2e::TempDir dir;
     ASSERT_NO_FATAL_FAILURE(install_into(dir));
     for (const char* name : {"remedies", "recap"}) {
@@ -128,25 +129,33 @@ TEST(Install, ProgramsWithoutNoteSections) {
 }
 
 // Uninstalling removes every file the install put in place and the folders
-// that leaves empty, here all of them. The manifest is made here from the
-// files installed: the build tree's one is shared by the tests running beside.
-TEST(Install, UninstallLeavesNothing) {
+// it made, here all of them but one that was there before, emptied. The
+// manifest and the folder record are made here from what was installed: the
+// build tree's are shared by the tests running beside.
+TEST(Install, UninstallLeavesOnlyWhatWasThere) {
     e2e::TempDir dir;
+    const std::string before = dir.file("share/doc");
+    std::filesystem::create_directories(before);
     ASSERT_NO_FATAL_FAILURE(install_into(dir));
     e2e::TempDir scratch;
     const std::string manifest = scratch.file("install_manifest.txt");
+    const std::string folders = scratch.file("install_folders.txt");
     {
-        std::ofstream out(manifest);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path))
-            if (!entry.is_directory()) out << entry.path().string() << '\n';
+        std::ofstream files_out(manifest);
+        std::ofstream folders_out(folders);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path)) {
+            if (!entry.is_directory()) files_out << entry.path().string() << '\n';
+            else if (entry.path() != before && entry.path() != dir.file("share")) folders_out << entry.path().string() << '\n';
+        }
     }
     int status = 0;
-    const std::string log =
-        shell("cmake -DMANIFEST='" + manifest + "' -P '" GUIDE_SOURCE_DIR "/cmake/uninstall.cmake'", &status);
+    const std::string log = shell("cmake -DMANIFEST='" + manifest + "' -DFOLDERS='" + folders + "' -P '" GUIDE_SOURCE_DIR
+                                  "/cmake/uninstall.cmake'", &status);
     ASSERT_EQ(status, 0) << log;
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path)) left.push_back(entry.path());
-    EXPECT_TRUE(left.empty()) << "left behind: " << testing::PrintToString(left);
+    const std::vector<std::string> expected = {dir.file("share"), before};
+    EXPECT_EQ(left, expected) << "left behind: " << testing::PrintToString(left);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "e2e_helpers.h"
+#include "launcher.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void run_and_wait(TmuxSession& t, const TempDir& dir, const std::string& line, c
 }
 
 TEST(JobControlE2E, StopBackgroundForegroundThenKill) {
+    if (std::string why = missing_tool("dash", "dash"); !why.empty()) GTEST_SKIP() << why;
     struct Shell {
         const char* command;
         const char* kill;  // dash signals a stopped job without continuing it

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "e2e_helpers.h"
+#include "launcher.h"
 #include "pty_child.h"
 
 namespace {
@@ -85,6 +86,7 @@ class SignalEnd : public testing::TestWithParam<std::tuple<const char*, SignalCa
 
 TEST_P(SignalEnd, RestoresTheTerminalAndEndsWithTheSignalStatus) {
     const auto& [shell, c] = GetParam();
+    if (std::string why = missing_tool(shell, shell); !why.empty()) GTEST_SKIP() << why;
     const int sig = signal_number(c);
     TempDir dir;
     TmuxSession t(std::string("env PS1='$ ' ") + (c.c_locale ? "LC_ALL=C LANG=C " : "") + "sh");
@@ -127,6 +129,7 @@ INSTANTIATE_TEST_SUITE_P(MenuSignals, SignalEnd,
                          testing::Combine(testing::Values("dash"), testing::ValuesIn(menu_signal_cases)), case_name);
 
 TEST(SignalsE2E, SignalsIgnoredAtStartStayIgnored) {
+    if (std::string why = missing_tool("dash", "dash"); !why.empty()) GTEST_SKIP() << why;
     for (const char* shell : {"dash", "bash"}) {
         TempDir dir;
         TmuxSession t("env PS1='$ ' sh");
@@ -151,6 +154,7 @@ TEST(SignalsE2E, SignalsIgnoredAtStartStayIgnored) {
 // cannot run at all and the case is left out of such a build.
 #ifndef GUIDE_TEST_SANITIZED
 TEST(SignalsE2E, WithoutRoomForAWakeUpPipeKeysAndSignalsStillWork) {
+    if (std::string why = missing_tool("dash", "dash"); !why.empty()) GTEST_SKIP() << why;
     // Six descriptors, two of them taken: the three standard ones and the
     // reopened screen leave none for a pipe.
     TempDir dir;

@@ -136,13 +136,17 @@ class TerminalHosts : public ::testing::TestWithParam<HostCase> {};
 TEST_P(TerminalHosts, TourShowsWhatPlainTmuxShows) {
     const HostCase c = GetParam();
     const bool needs_screen = c.host == Host::ScreenInheritingTmux || c.host == Host::ScreenAsXterm;
-    if (needs_screen && !tool_on_path("screen")) GTEST_SKIP() << "GNU screen is not installed";
-    if (c.host == Host::Mosh && !(tool_on_path("mosh-server") && tool_on_path("mosh-client")))
-        GTEST_SKIP() << "mosh-server and mosh-client are not installed";
     const bool on_xterm_js =
         c.host == Host::XtermJs || c.host == Host::XtermJsLateReplies || c.host == Host::XtermJsVeryLateReplies;
-    if (on_xterm_js && !xterm_js_installed())
-        GTEST_SKIP() << "node or the xterm.js project is missing: npm ci in tests/e2e/xterm_js";
+    std::string missing;
+    if (needs_screen) missing = missing_tool("screen", "screen");
+    if (c.host == Host::Mosh) {
+        missing = missing_tool("mosh-server", "mosh");
+        if (missing.empty()) missing = missing_tool("mosh-client", "mosh");
+    }
+    if (on_xterm_js) missing = xterm_js_missing();
+    if (c.host == Host::Libvterm && !vterm_built) missing = "libvterm was not found at configure (package libvterm-dev)";
+    if (!missing.empty()) GTEST_SKIP() << missing;
 
     const Tour tour = program_tour(c.program);
     std::vector<TermScreen> reference;

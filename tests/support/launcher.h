@@ -14,6 +14,13 @@
 // a slash); empty when there is none.
 std::string find_on_path(std::string_view name);
 inline bool tool_on_path(std::string_view name) { return !find_on_path(name).empty(); }
+// Why a test cannot run without the tool `name` (in the Debian package
+// `package`), as its skip says it; empty when the tool is on PATH. Every test
+// that drives a tool of the host checks it so, as configure does.
+inline std::string missing_tool(std::string_view name, std::string_view package) {
+    if (tool_on_path(name)) return {};
+    return std::string(name) + " is not installed (package " + std::string(package) + ")";
+}
 
 // The test's own environment with changes applied: "NAME=value" sets,
 // "NAME" alone unsets.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "launcher.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 class TmuxRequired : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
-        if (!tool_on_path("tmux")) GTEST_SKIP() << "tmux is not installed: the end-to-end tests need it";
+        if (std::string why = missing_tool("tmux", "tmux"); !why.empty()) GTEST_SKIP() << why;
     }
 };
 

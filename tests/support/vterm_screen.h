@@ -46,13 +46,25 @@ private:
 // few cells (character, colours, reverse, bold), then the cursor and its
 // visibility; empty when they agree.
 std::string vterm_difference(VtScreen& model, const VtermScreen& ref);
+inline constexpr bool vterm_built = true;
 #else
-// A cross build has no libvterm for its target: the second terminal agrees
-// with the model by definition there.
+// Built without libvterm (a cross build, or a machine without it): the
+// second terminal agrees with the model by definition, and shows nothing,
+// so the tests that need it as a host skip (vterm_built).
 class VtermScreen {
 public:
-    explicit VtermScreen(int = 25, int = 80, bool = true) {}
+    explicit VtermScreen(int rows_ = 25, int cols_ = 80, bool = true) : rows(rows_), cols(cols_) {}
     void apply(std::string_view) {}
+    VtCell at(int, int) const { return {}; }
+    int row() const { return 1; }
+    int col() const { return 1; }
+    bool cursor_shown() const { return true; }
+    std::string take_replies() { return {}; }
+
+    int rows;
+    int cols;
+    int repeats_mended = 0;
 };
 inline std::string vterm_difference(VtScreen&, const VtermScreen&) { return {}; }
+inline constexpr bool vterm_built = false;
 #endif

@@ -50,9 +50,15 @@ std::string from_hex(const std::string& hex) {
 
 }  // namespace
 
-bool xterm_js_installed() {
-    return tool_on_path("node") &&
-           access((std::string(GUIDE_XTERM_JS_DIR) + "/node_modules/@xterm/xterm/lib/xterm.js").c_str(), R_OK) == 0;
+std::string xterm_js_missing() {
+    if (std::string why = missing_tool("node", "nodejs"); !why.empty()) return why;
+    if (access((std::string(GUIDE_XTERM_JS_DIR) + "/node_modules/@xterm/xterm/lib/xterm.js").c_str(), R_OK) != 0)
+        return "xterm.js is not installed (npm ci in tests/e2e/xterm_js)";
+    // host.mjs takes CHROMIUM, else chromium or chromium-browser on PATH.
+    const char* chromium = std::getenv("CHROMIUM");
+    if ((chromium == nullptr || *chromium == '\0') && !tool_on_path("chromium-browser"))
+        return missing_tool("chromium", "chromium");
+    return {};
 }
 
 XtermJsHost::XtermJsHost(const std::string& command, const std::vector<std::string>& changes, int reply_delay_ms) {

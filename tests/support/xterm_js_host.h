@@ -54,5 +54,6 @@ private:
     std::string node_text_;  // an unfinished line from node
 };
 
-// Whether the node project is installed (npm ci in tests/e2e/xterm_js).
-bool xterm_js_installed();
+// Why xterm.js cannot run here (node, the node project of npm ci in
+// tests/e2e/xterm_js, or Chromium missing); empty when it can.
+std::string xterm_js_missing();
