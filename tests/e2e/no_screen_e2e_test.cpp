@@ -13,6 +13,7 @@
 
 #include "e2e_helpers.h"
 #include "golden_screen.h"
+#include "launcher.h"
 #include "pty_child.h"
 #include "tmux_session.h"
 
@@ -130,6 +131,7 @@ TEST(PlainTextE2E, AFailedWriteEndsWithStatusOne) {
 // The chapter through a pager on a real terminal: its first lines at the
 // top, and at the end (G) the last page's last row.
 TEST(PlainTextE2E, ThroughLess) {
+    if (std::string why = missing_tool("less", "less"); !why.empty()) GTEST_SKIP() << why;
     TmuxSession t("env LESS= LESSHISTFILE=- sh -c '" + program_path("remedies") + " | less'");
     ASSERT_TRUE(t.wait_for([](const TermScreen& s) { return s.row(1) == "Chapter IV" && s.row(2) == "TREATMENT MENU II"; }))
         << t.screen().dump();
