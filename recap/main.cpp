@@ -3,10 +3,8 @@
 #include "terminal.h"
 
 int main() {
-    Terminal& terminal = process_terminal();
-    terminal.start("recap");
     static Console con;
-    con.io = &terminal;
+    con.io = &start_terminal("recap");
     run_recap(con);
     end_program(con, 0);
 }

@@ -3,10 +3,8 @@
 #include "treatment_menu.h"
 
 int main() {
-    Terminal& terminal = process_terminal();
-    terminal.start("remedies");
     static Console con;
-    con.io = &terminal;
+    con.io = &start_terminal("remedies");
     run_remedies(con);
     end_program(con, 0);
 }

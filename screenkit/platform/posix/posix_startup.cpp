@@ -13,7 +13,6 @@
 
 #include "cp437.h"
 #include "posix_terminfo.h"
-#include "posix_write.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ int open_screen() {
 
 }  // namespace
 
-void check_start(const char* program_name) {
+StartProblem check_start() {
     // Descriptors 0 to 2 first, before anything can be opened onto them.
     StartFacts start{};
     start.input_open = descriptor_open(STDIN_FILENO);
@@ -51,14 +50,12 @@ void check_start(const char* program_name) {
     start.output_terminal = start.output_open && isatty(STDOUT_FILENO) != 0;
     start.term = std::getenv("TERM");
     start.term_cursor = term_cursor_addressing(start.term);
-    if (StartProblem problem = start_problem(start); problem != StartProblem::None) {
-        write_message(program_name, start_problem_text(problem));
-        std::exit(1);
-    }
+    const StartProblem problem = start_problem(start);
     if (!descriptor_open(STDERR_FILENO)) {
         int fd = open("/dev/null", O_WRONLY);  // takes descriptor 2
         if (fd > STDERR_FILENO) close(fd);
     }
+    return problem;
 }
 
 void take_start_facts(PosixTerminal& term) {

@@ -5,9 +5,9 @@
 
 #include "posix_terminal_state.h"
 
-// Ends with status 1 and a one-line message when the program cannot draw on
-// what it was given; then makes sure descriptor 2 is open.
-void check_start(const char* program_name);
+// What keeps the program from drawing on what it was given (None: nothing);
+// then makes sure descriptor 2 is open.
+StartProblem check_start();
 
 // Takes the locale's facts, finds the screen and keyboard ttys and opens
 // the screen non-blocking.

@@ -45,6 +45,16 @@ struct Win32Console {
 Win32Console win;
 WindowsConsole console;
 
+// The one terminal object of the process: the ConsoleIo over `console`.
+struct WindowsTerminal final : ConsoleIo {
+    Key wait_key(const ScreenModel& screen) override;
+    Key wait_press(const ScreenModel& screen) override;
+    void bell(const ScreenModel& screen) override;
+    [[noreturn]] void end_program(const ScreenModel& screen, int status) override;
+};
+
+WindowsTerminal terminal;
+
 bool valid(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
 
 BOOL WINAPI on_console_control(DWORD type) {
@@ -265,12 +275,7 @@ bool start_chunk_reader() {
 
 }  // namespace
 
-Terminal& process_terminal() {
-    static Terminal terminal;
-    return terminal;
-}
-
-void Terminal::start(const char* program_name) {
+ConsoleIo& start_terminal(const char* program_name) {
     console.name = program_name;
     console.calls = win32_calls;
     win.in = GetStdHandle(STD_INPUT_HANDLE);
@@ -294,13 +299,14 @@ void Terminal::start(const char* program_name) {
     win.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!facts.console_input && !start_chunk_reader()) refuse_to_start("cannot wait for input");
     console_start(console, facts);
+    return terminal;
 }
 
-void Terminal::bell(const ScreenModel& screen) {
+void WindowsTerminal::bell(const ScreenModel& screen) {
     if (!console_bell(console, screen)) console_gone();
 }
 
-void Terminal::end_program(const ScreenModel& screen, int status) {
+void WindowsTerminal::end_program(const ScreenModel& screen, int status) {
     console_end(console, screen);
     std::exit(status);
 }
@@ -321,6 +327,6 @@ Key next_key(const ScreenModel& screen, KeyUnit unit) {
 
 }  // namespace
 
-Key Terminal::wait_key(const ScreenModel& screen) { return next_key(screen, KeyUnit::Key); }
+Key WindowsTerminal::wait_key(const ScreenModel& screen) { return next_key(screen, KeyUnit::Key); }
 
-Key Terminal::wait_press(const ScreenModel& screen) { return next_key(screen, KeyUnit::Press); }
+Key WindowsTerminal::wait_press(const ScreenModel& screen) { return next_key(screen, KeyUnit::Press); }

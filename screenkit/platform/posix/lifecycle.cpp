@@ -1,0 +1,224 @@
+// The POSIX terminal's lifecycle, and the one code that ends the process:
+// start (in the foreground, or waiting for it), the program's mode taken
+// and confirmed, the key loop, stop and resume, the hand-back of the
+// keyboard, and every way out. The parts it calls (start-up facts, signals,
+// the tty's mode, the foreground, drawing, the probe, reading keys,
+// writing) each do one job and report how it went; what then happens to
+// the process is decided here.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cwchar>
+
+#include "posix_foreground.h"
+#include "posix_key_reading.h"
+#include "posix_probe.h"
+#include "posix_screen.h"
+#include "posix_signals.h"
+#include "posix_startup.h"
+#include "posix_terminal_state.h"
+#include "posix_tty_modes.h"
+#include "posix_write.h"
+#include "reasons.h"
+#include "suspend_key.h"
+#include "terminal.h"
+
+PosixTerminal posix_terminal;
+
+namespace {
+
+// In the background, the program looks this often whether it has the
+// terminal (a shell's fg of a running job sends no signal).
+constexpr int background_check_ms = 100;
+
+// ---- the ways out
+
+// Ends by the given signal, as its default action would, after restoring a
+// terminal the program owns (in the background it is another job's).
+[[noreturn]] void end_by_signal(PosixTerminal& term, int sig) {
+    if (terminal_ownership(term) == Ownership::Foreground) restore_terminal(term.shared, true);
+    default_and_unblock(sig);
+    raise(sig);
+    _exit(128 + sig);
+}
+
+// Ends with status 1 and a message, after restoring the terminal.
+[[noreturn]] void end_with(PosixTerminal& term, EndReason reason) {
+    restore_terminal(term.shared, true);
+    write_message(term.name, end_reason_text(reason));
+    std::exit(1);
+}
+
+// Goes on after a write that went out; ends as its failure says otherwise.
+void check(PosixTerminal& term, WriteEnd w) {
+    if (w == WriteEnd::Done) return;
+    if (w == WriteEnd::Signalled) end_by_signal(term, term.shared.pending_end);
+    end_with(term, EndReason::TerminalGone);
+}
+
+// ---- taking the terminal
+
+// Stops the whole job, as the terminal's own Ctrl-Z does: the stop goes to
+// the process group, so that a parent in it (a script's shell, make, time)
+// stops too and the job's shell sees the job stopped. Stopping only this
+// process would leave the parent waiting, and the shell with it.
+void stop_here(PosixTerminal& term) {
+    default_and_unblock(SIGTSTP);
+    if (kill(0, SIGTSTP) != 0) raise(SIGTSTP);  // stopped here until continued
+    if (!install_stop_handler()) end_with(term, EndReason::StopHandlerNotInstalled);
+}
+
+// Waits until the program's group has the terminal, touching nothing of it
+// meanwhile (a mode change from the background would stop the program),
+// then takes the program's mode. A terminating signal meanwhile ends the
+// program at once; a terminal that can never be the program's (an orphaned
+// group), or a mode that cannot be set, ends it with a message.
+void take_terminal(PosixTerminal& term) {
+    SignalShared& shared = term.shared;
+    for (;;) {
+        if (shared.pending_end != 0) end_by_signal(term, shared.pending_end);
+        const Ownership owner = terminal_ownership(term);
+        if (owner == Ownership::Orphaned) end_with(term, EndReason::NotForeground);
+        if (owner == Ownership::Background) {
+            if (shared.pending_stop != 0) {
+                shared.pending_stop = 0;
+                stop_here(term);
+                continue;
+            }
+            wait_for_signal(term, background_check_ms);
+            continue;
+        }
+        switch (enter_program_modes(term)) {
+            case ModeResult::Set: break;
+            case ModeResult::Interrupted: continue;  // stopped and continued, perhaps in the background
+            case ModeResult::NotOwned: end_with(term, EndReason::NotForeground);
+            case ModeResult::Failed: end_with(term, EndReason::ModeNotSet);
+        }
+        break;
+    }
+    shared.pending_cont = 0;
+    shared.pending_winch = 0;
+    term.facts.tty_adds_cr = tty_adds_cr(shared);
+    read_size(term);
+    apply_caps(term);
+    invalidate_screen(term);
+}
+
+// ---- stop and resume, window changes
+
+// Restores the terminal, stops, and once continued and in the foreground
+// again takes the program's mode back; the next frame is the whole screen.
+void suspend(PosixTerminal& term, const ScreenModel& screen) {
+    check(term, present(term, screen));
+    check(term, consume_replies(term));  // no answer left for the shell to read
+    probe_settled(term);
+    restore_terminal(term.shared, true);  // the shell's job message lands below the screen
+    stop_here(term);
+    take_terminal(term);
+}
+
+// Window signals that came together cost one repaint, and none without a
+// size change: the terminal still shows what it showed, cursor included.
+void window_changed(PosixTerminal& term) {
+    const int rows = term.facts.rows;
+    const int cols = term.facts.cols;
+    read_size(term);
+    if (rows == term.facts.rows && cols == term.facts.cols) return;
+    apply_caps(term);
+    invalidate_screen(term);
+}
+
+// Acts on the signals that came: ends, stops, resumes or repaints.
+void act_on_signals(PosixTerminal& term, const ScreenModel& screen) {
+    SignalShared& shared = term.shared;
+    if (shared.pending_end != 0) end_by_signal(term, shared.pending_end);
+    if (shared.pending_stop != 0) {
+        shared.pending_stop = 0;
+        suspend(term, screen);
+    }
+    if (shared.pending_cont != 0) {
+        // Continued after a stop the program did not take itself.
+        shared.pending_cont = 0;
+        take_terminal(term);
+    }
+    if (shared.pending_winch != 0) {
+        shared.pending_winch = 0;
+        window_changed(term);
+    }
+}
+
+// ---- the key loop
+
+// Just before a wait that may block: the frame, the probe after the first
+// one, and a bell rung meanwhile.
+WriteEnd show(PosixTerminal& term, const ScreenModel& screen) {
+    if (WriteEnd w = present(term, screen); w != WriteEnd::Done) return w;
+    if (WriteEnd w = start_probe(term, screen); w != WriteEnd::Done) return w;
+    if (!term.bell_due) return WriteEnd::Done;
+    term.bell_due = false;
+    return send(term, "\a");
+}
+
+Key next_key(PosixTerminal& term, const ScreenModel& screen, KeyUnit unit) {
+    for (;;) {
+        act_on_signals(term, screen);
+        probe_settled(term);
+        const KeyRead got = read_key(term, screen, unit, show);
+        switch (got.status) {
+            case ReadStatus::Key: break;
+            case ReadStatus::Look: continue;
+            case ReadStatus::ShowFailed: check(term, got.write_end); continue;
+            case ReadStatus::InputClosed:
+                check(term, present(term, screen));
+                end_with(term, EndReason::InputClosed);
+            case ReadStatus::WaitFailed: end_with(term, EndReason::CannotWait);
+        }
+        Key key = got.key;
+        if (key.code == KeyCode::Suspend && term.job_control) {
+            suspend(term, screen);
+            continue;
+        }
+        key = without_job_control(key);
+        if (key.code == KeyCode::LegacyByte) {
+            wint_t wc = btowc(static_cast<int>(key.value));
+            key = text_key(wc == WEOF ? char32_t{0xFFFD} : static_cast<char32_t>(wc));
+        }
+        return key;
+    }
+}
+
+}  // namespace
+
+ConsoleIo& start_terminal(const char* program_name) {
+    PosixTerminal& term = posix_terminal;
+    term.name = program_name;
+    if (StartProblem problem = check_start(); problem != StartProblem::None) {
+        write_message(program_name, start_problem_text(problem));
+        std::exit(1);
+    }
+    take_start_facts(term);
+    open_wake_pipe(term);
+    if (!install_handlers(term)) end_with(term, EndReason::HandlersNotInstalled);
+    take_terminal(term);
+    return term;
+}
+
+Key PosixTerminal::wait_key(const ScreenModel& screen) { return next_key(*this, screen, KeyUnit::Key); }
+
+Key PosixTerminal::wait_press(const ScreenModel& screen) { return next_key(*this, screen, KeyUnit::Press); }
+
+void PosixTerminal::bell(const ScreenModel&) {
+    if (pump_bell_due(pump)) bell_due = true;
+}
+
+void PosixTerminal::end_program(const ScreenModel& screen, int status) {
+    PosixTerminal& term = *this;
+    term.ending = true;
+    check(term, present(term, screen));
+    if (term.bell_due) check(term, send(term, "\a"));
+    // Answers still due would otherwise reach whatever reads the terminal next.
+    check(term, consume_replies(term));
+    restore_terminal(term.shared, false);
+    std::exit(status);
+}
