@@ -5,6 +5,9 @@
 // each fault go to GUIDE_FAULT_LOG at exit. GUIDE_FAULT_CRASH=SEGV, BUS,
 // FPE or ILL makes the read of a '!' from the terminal fault for real, in
 // the program's own stack, to check what the program does on a fault.
+// GUIDE_WRITE_LOG names a file that gets one line per write on a terminal
+// descriptor, its length, as it happens (faults or not), so that a test
+// can count the writes a burst of keys costs.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -33,6 +36,7 @@ Counts counts;
 unsigned long long rng_state;
 bool faults_on;
 char crash_kind[8];
+const char* writes_path;
 
 void init() {
     static bool done = false;
@@ -43,6 +47,17 @@ void init() {
         faults_on = true;
     }
     if (const char* crash = getenv("GUIDE_FAULT_CRASH")) strncpy(crash_kind, crash, sizeof crash_kind - 1);
+    writes_path = getenv("GUIDE_WRITE_LOG");
+}
+
+// One line with the length of a terminal write, appended to the write log.
+void log_write(write_fn real, size_t len) {
+    const int fd = open(writes_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    char line[32];
+    const int n = snprintf(line, sizeof line, "%zu\n", len);
+    if (n > 0) (void)real(fd, line, static_cast<size_t>(n));
+    close(fd);
 }
 
 unsigned next_random() {
@@ -94,6 +109,7 @@ __attribute__((destructor)) void write_log() {
 extern "C" ssize_t write(int fd, const void* buf, size_t len) {
     static const auto real = reinterpret_cast<write_fn>(dlsym(RTLD_NEXT, "write"));
     init();
+    if (writes_path != nullptr && len > 0 && on_terminal(fd)) log_write(real, len);
     if (faults_on && len > 0 && on_terminal(fd) && next_random() % fault_one_in == 0) {
         switch (next_random() % 3) {
             case 0:
