@@ -127,6 +127,22 @@ TEST(TerminalStartE2E, TerminfoEntriesWithoutCursorAddressingRefuseTheStart) {
     }
 }
 
+// A TERMINFO_DIRS of 100,000 colons names the system's folders 100,001
+// times: each is searched once (two places in each: the letter and its hex
+// digits), and so is the home folder's .terminfo.
+TEST(TerminalStartE2E, EachTerminfoFolderIsSearchedOnce) {
+    TempDir dir;
+    const std::string count = dir.file("opens");
+    const std::string command = "env -u TERMINFO HOME=" + dir.path + " TERM=guide-no-such-term TERMINFO_DIRS=$(printf '%100000s' | tr ' ' :) LD_PRELOAD=" +
+                                GUIDE_FAULTS_LIB + " GUIDE_OPEN_LOG=" + count + " " + program_path("remedies") +
+                                " > /dev/null 2>&1";
+    // Standard output not a terminal: refused, after the search.
+    EXPECT_EQ(std::system(("bash -c \"" + command + "\"").c_str()), 1 << 8);
+    const std::string opens = e2e::read_file(count);
+    ASSERT_FALSE(opens.empty());
+    EXPECT_LE(std::stoul(opens), 2U * 4U) << "home folder and three system folders, two places each";
+}
+
 TEST(TerminalStartE2E, EmptyInputEndsBelowTheFrame) {
     for (const char* program : {"remedies", "recap"}) {
         TempDir dir;

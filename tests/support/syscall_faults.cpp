@@ -7,12 +7,15 @@
 // the program's own stack, to check what the program does on a fault.
 // GUIDE_WRITE_LOG names a file that gets one line per write on a terminal
 // descriptor, its length, as it happens (faults or not), so that a test
-// can count the writes a burst of keys costs.
+// can count the writes a burst of keys costs. GUIDE_OPEN_LOG names a file
+// that gets, at exit, the count of files opened whose path holds
+// "terminfo", to count the places a terminfo search looks.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -37,6 +40,7 @@ unsigned long long rng_state;
 bool faults_on;
 char crash_kind[8];
 const char* writes_path;
+unsigned long terminfo_opens;
 
 void init() {
     static bool done = false;
@@ -91,6 +95,19 @@ bool on_terminal(int fd) { return isatty(fd) != 0; }
         __builtin_trap();
     }
     abort();
+}
+
+__attribute__((destructor)) void write_open_log() {
+    const char* path = getenv("GUIDE_OPEN_LOG");
+    if (path == nullptr) return;
+    if (FILE* f = fopen(path, "w")) {
+        fprintf(f, "%lu\n", terminfo_opens);
+        fclose(f);
+    }
+}
+
+void count_open(const char* path) {
+    if (path != nullptr && strstr(path, "terminfo") != nullptr) ++terminfo_opens;
 }
 
 __attribute__((destructor)) void write_log() {
@@ -156,4 +173,26 @@ extern "C" int poll(struct pollfd* fds, nfds_t count, int timeout_ms) {
         return -1;
     }
     return real(fds, count, timeout_ms);
+}
+
+using open_fn = int (*)(const char*, int, ...);
+
+extern "C" int open(const char* path, int flags, ...) {
+    static const auto real = reinterpret_cast<open_fn>(dlsym(RTLD_NEXT, "open"));
+    count_open(path);
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
+    va_end(args);
+    return real(path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    static const auto real = reinterpret_cast<open_fn>(dlsym(RTLD_NEXT, "open64"));
+    count_open(path);
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
+    va_end(args);
+    return real(path, flags, mode);
 }
