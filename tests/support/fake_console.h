@@ -35,6 +35,7 @@ struct FakeConsole {
     bool vt_input_accepted = true;
     bool utf8_accepted = true;
     bool writes_fail = false;
+    bool handler_fails = false;  // the control handler cannot be installed
 
     // Its settings, as a fresh console has them.
     std::uint32_t in_mode = 0x01F7;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "caps_decision.h"
+#include "reasons.h"
 #include "terminal_windows_core.h"
 
 namespace {
@@ -269,7 +270,7 @@ bool start_chunk_reader() {
 }
 
 [[noreturn]] void console_gone() {
-    console_leave(console, nullptr, "the terminal cannot be written to");
+    console_leave(console, nullptr, end_reason_text(EndReason::TerminalGone));
     ExitProcess(1);
 }
 
@@ -297,8 +298,8 @@ ConsoleIo& start_terminal(const char* program_name) {
     facts.no_color = std::getenv("NO_COLOR");
     // Without the wake-up event, waits look at the control flags now and then.
     win.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!facts.console_input && !start_chunk_reader()) refuse_to_start("cannot wait for input");
-    console_start(console, facts);
+    if (!facts.console_input && !start_chunk_reader()) refuse_to_start(end_reason_text(EndReason::CannotWait));
+    if (!console_start(console, facts)) refuse_to_start(end_reason_text(EndReason::HandlersNotInstalled));
     return terminal;
 }
 
@@ -318,7 +319,7 @@ Key next_key(const ScreenModel& screen, KeyUnit unit) {
     switch (got.end) {
         case WaitEnd::Key: return got.key;
         case WaitEnd::InputClosed:
-            console_leave(console, &screen, "input closed");
+            console_leave(console, &screen, end_reason_text(EndReason::InputClosed));
             std::exit(1);
         case WaitEnd::ConsoleGone: console_gone();
     }
