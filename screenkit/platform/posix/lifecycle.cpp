@@ -5,14 +5,20 @@
 // the tty's mode, the foreground, drawing, the probe, reading keys,
 // writing) each do one job and report how it went; what then happens to
 // the process is decided here.
+#include <poll.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cwchar>
+#include <string_view>
 
 #include "posix_foreground.h"
-#include "posix_key_reading.h"
+#include "key_pump.h"
+#include "posix_clock.h"
 #include "posix_probe.h"
 #include "posix_screen.h"
 #include "posix_signals.h"
@@ -55,6 +61,133 @@ void check(PosixTerminal& term, WriteEnd w) {
     if (w == WriteEnd::Done) return;
     if (w == WriteEnd::Signalled) end_by_signal(term, term.shared.pending_end);
     end_with(term, EndReason::TerminalGone);
+}
+
+// ---- reading keys
+
+// Just before a wait that may block: the frame, the probe after the first
+// one, and a bell rung meanwhile.
+WriteEnd show(PosixTerminal& term, const ScreenModel& screen) {
+    if (WriteEnd w = present(term, screen); w != WriteEnd::Done) return w;
+    if (WriteEnd w = start_probe(term, screen); w != WriteEnd::Done) return w;
+    if (!term.bell_due) return WriteEnd::Done;
+    term.bell_due = false;
+    return send(term, "\a");
+}
+
+enum class ReadStatus {
+    Key,          // `key`
+    Look,         // a signal came, a reply or a time-out: look at the signals and the probe, then read on
+    InputClosed,  // no key will come
+    WaitFailed,   // waiting for input failed
+    ShowFailed,   // the frame before a wait could not be sent: `write_end` says why
+};
+
+struct KeyRead {
+    ReadStatus status = ReadStatus::Look;
+    Key key{};
+    WriteEnd write_end = WriteEnd::Done;
+};
+
+constexpr std::size_t read_chunk = 4096;
+// Primary device attributes: every terminal answers it, in order.
+constexpr std::string_view device_attributes_request = "\x1b[c";
+
+
+// A wait for keys: the screen to show before it may block (none while
+// handing back), and why it stopped short.
+struct Waiting {
+    PosixTerminal& term;
+    const ScreenModel* screen = nullptr;
+    ReadStatus failure = ReadStatus::Look;
+    WriteEnd write_end = WriteEnd::Done;
+};
+
+// Reads what came; false when input has ended or failed.
+bool read_input(Waiting& w) {
+    PosixTerminal& term = w.term;
+    const std::size_t space = pump_space(term.pump);
+    if (space == 0) return true;
+    unsigned char buf[read_chunk];
+    ssize_t n = read(term.in_fd, buf, std::min(space, sizeof buf));
+    if (n > 0) {
+        pump_feed(term.pump, buf, static_cast<std::size_t>(n), now_ms());
+        return true;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+    w.failure = ReadStatus::InputClosed;
+    return false;
+}
+
+// Waits up to timeout_ms (-1: no limit) for input or a signal, and reads
+// what came; first, where the wait may block, shows the frame. False when
+// the pump should stop: a signal woke it, or the frame, the wait or the
+// read failed.
+bool wait_input(Waiting& w, int timeout_ms) {
+    PosixTerminal& term = w.term;
+    if (timeout_ms != 0 && w.screen != nullptr) {
+        const int awaited = term.pump.positions_awaited;
+        w.write_end = show(term, *w.screen);
+        if (w.write_end != WriteEnd::Done) {
+            w.failure = ReadStatus::ShowFailed;
+            return false;
+        }
+        // A question went out with the frame (the probe): its time-out
+        // shortens the wait, so the pump decides it anew.
+        if (term.pump.positions_awaited != awaited) return true;
+    }
+    pollfd fds[2] = {{term.in_fd, POLLIN, 0}, {term.wake_read_fd, POLLIN, 0}};
+    const nfds_t count = term.wake_read_fd >= 0 ? 2 : 1;
+    if (term.wake_read_fd < 0 && (timeout_ms < 0 || timeout_ms > no_pipe_check_ms)) timeout_ms = no_pipe_check_ms;
+    int ready = poll(fds, count, timeout_ms);
+    if (ready < 0) {
+        if (errno == EINTR || errno == EAGAIN) return false;
+        w.failure = ReadStatus::WaitFailed;
+        return false;
+    }
+    const bool woken = count == 2 && (fds[1].revents & POLLIN);
+    if (woken) drain_wake_pipe(term);
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) && !read_input(w)) return false;
+    return !woken;
+}
+
+PumpStep next_step(Waiting& w, KeyUnit unit) {
+    return pump_next(w.term.pump, unit, now_ms, [&](int timeout_ms) { return wait_input(w, timeout_ms); });
+}
+
+
+// The next key (or key press), or why there is none yet.
+KeyRead read_key(PosixTerminal& term, const ScreenModel& screen, KeyUnit unit) {
+    Waiting w{term, &screen};
+    const PumpStep step = next_step(w, unit);
+    if (step.status == PumpStatus::Key) return KeyRead{ReadStatus::Key, step.key};
+    if (step.status == PumpStatus::Position) probe_take_report(term.probe, step.row, step.col);
+    return KeyRead{w.failure, {}, w.write_end};
+}
+
+// Before the terminal is handed back (at the end, before a stop): while
+// answers to the program's questions may still come, asks for device
+// attributes, which every terminal answers after everything asked before,
+// and reads until that answer (at most the pump's reply_wait_ms); then
+// discards the input left. Keys meanwhile are dropped. With nothing
+// outstanding it costs nothing. Signalled when a terminating signal came.
+WriteEnd consume_replies(PosixTerminal& term) {
+    // Without a question outstanding nothing is due: keys typed ahead stay
+    // for whatever reads next, as they would after any program.
+    if (!term.keyboard_is_screen || !pump_replies_due(term.pump, now_ms())) return WriteEnd::Done;
+    if (WriteEnd w = send(term, device_attributes_request); w != WriteEnd::Done) return w;
+    pump_await_device_attributes(term.pump, now_ms());
+    Waiting w{term};
+    while (term.pump.device_attributes_awaited) {
+        if (term.shared.pending_end != 0) return WriteEnd::Signalled;
+        const PumpStep step = next_step(w, KeyUnit::Key);
+        if (step.status == PumpStatus::Position) probe_take_report(term.probe, step.row, step.col);
+        if (w.failure != ReadStatus::Look) break;  // no more input to wait for
+    }
+    // What is still unread (the rest of an answer that never ended, keys
+    // typed meanwhile) is not the shell's.
+    tcflush(term.in_fd, TCIFLUSH);
+    return WriteEnd::Done;
 }
 
 // ---- taking the terminal
@@ -150,24 +283,17 @@ void act_on_signals(PosixTerminal& term, const ScreenModel& screen) {
 
 // ---- the key loop
 
-// Just before a wait that may block: the frame, the probe after the first
-// one, and a bell rung meanwhile.
-WriteEnd show(PosixTerminal& term, const ScreenModel& screen) {
-    if (WriteEnd w = present(term, screen); w != WriteEnd::Done) return w;
-    if (WriteEnd w = start_probe(term, screen); w != WriteEnd::Done) return w;
-    if (!term.bell_due) return WriteEnd::Done;
-    term.bell_due = false;
-    return send(term, "\a");
-}
-
+// Keys already read are handed out without a look at anything else: the
+// signals and the probe are looked at when the pump stops for them.
 Key next_key(PosixTerminal& term, const ScreenModel& screen, KeyUnit unit) {
     for (;;) {
-        act_on_signals(term, screen);
-        probe_settled(term);
-        const KeyRead got = read_key(term, screen, unit, show);
+        const KeyRead got = read_key(term, screen, unit);
         switch (got.status) {
             case ReadStatus::Key: break;
-            case ReadStatus::Look: continue;
+            case ReadStatus::Look:
+                act_on_signals(term, screen);
+                probe_settled(term);
+                continue;
             case ReadStatus::ShowFailed: check(term, got.write_end); continue;
             case ReadStatus::InputClosed:
                 check(term, present(term, screen));
@@ -175,11 +301,13 @@ Key next_key(PosixTerminal& term, const ScreenModel& screen, KeyUnit unit) {
             case ReadStatus::WaitFailed: end_with(term, EndReason::CannotWait);
         }
         Key key = got.key;
-        if (key.code == KeyCode::Suspend && term.job_control) {
-            suspend(term, screen);
-            continue;
+        if (key.code == KeyCode::Suspend) {
+            if (term.job_control) {
+                suspend(term, screen);
+                continue;
+            }
+            key = without_job_control(key);
         }
-        key = without_job_control(key);
         if (key.code == KeyCode::LegacyByte) {
             wint_t wc = btowc(static_cast<int>(key.value));
             key = text_key(wc == WEOF ? char32_t{0xFFFD} : static_cast<char32_t>(wc));
