@@ -212,12 +212,15 @@ TEST(JobControlE2E, StartedOffTheForeground) {
         p.send(line + "\r");
         if (c.signal[0] != '\0') {
             const std::regex echoed("pid=([0-9]+)");
-            std::smatch m;
+            std::string pid_text;
             ASSERT_TRUE(p.read_until([&](const std::string& out) {
                 const std::string shell = out.substr(from);
-                return std::regex_search(shell, m, echoed);
+                std::smatch m;
+                if (!std::regex_search(shell, m, echoed)) return false;
+                pid_text = m[1].str();
+                return true;
             }));
-            const pid_t pid = std::stoi(m[1].str());
+            const pid_t pid = std::stoi(pid_text);
             // Waiting: its handlers in place, asleep (not stopped by a mode change).
             ASSERT_TRUE(p.read_until(
                 [&](const std::string&) {
