@@ -2,9 +2,9 @@
 // start (in the foreground, or waiting for it), the program's mode taken
 // and confirmed, the key loop, stop and resume, the hand-back of the
 // keyboard, and every way out. The parts it calls (start-up facts, signals,
-// the tty's mode, the foreground, drawing, the probe, reading keys,
-// writing) each do one job and report how it went; what then happens to
-// the process is decided here.
+// the tty's mode, the foreground, drawing, the probe, writing) each do one
+// job and report how it went; what then happens to the process is decided
+// here.
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -16,9 +16,9 @@
 #include <cwchar>
 #include <string_view>
 
-#include "posix_foreground.h"
 #include "key_pump.h"
 #include "posix_clock.h"
+#include "posix_foreground.h"
 #include "posix_probe.h"
 #include "posix_screen.h"
 #include "posix_signals.h"
@@ -93,7 +93,6 @@ constexpr std::size_t read_chunk = 4096;
 // Primary device attributes: every terminal answers it, in order.
 constexpr std::string_view device_attributes_request = "\x1b[c";
 
-
 // A wait for keys: the screen to show before it may block (none while
 // handing back), and why it stopped short.
 struct Waiting {
@@ -154,7 +153,6 @@ bool wait_input(Waiting& w, int timeout_ms) {
 PumpStep next_step(Waiting& w, KeyUnit unit) {
     return pump_next(w.term.pump, unit, now_ms, [&](int timeout_ms) { return wait_input(w, timeout_ms); });
 }
-
 
 // The next key (or key press), or why there is none yet.
 KeyRead read_key(PosixTerminal& term, const ScreenModel& screen, KeyUnit unit) {
