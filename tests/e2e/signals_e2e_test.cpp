@@ -227,6 +227,21 @@ TEST(SignalsE2E, AModeThatDoesNotTakeEndsTheProgram) {
 }
 #endif
 
+#ifdef GUIDE_FAILING_TCSETATTR
+// A terminating signal after the mode was taken but before the first frame:
+// nothing was drawn, so nothing moves (no cursor home, no fresh row); only
+// the restore bytes go out, and the tty's mode comes back.
+TEST(SignalsE2E, AnEndBeforeTheFirstFrameDrawsNothing) {
+    PtyChild child({program_path("remedies")}, {std::string("LD_PRELOAD=") + GUIDE_FAILING_TCSETATTR,
+                                                "GUIDE_TERM_AFTER_TCSETATTR=1"});
+    const int status = child.wait_exit();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(child.output, "\x1b[m\x1b(B\x1b[?7h\x1b[?25h");
+    EXPECT_EQ(child.mode().c_lflag, child.initial_mode.c_lflag);
+}
+#endif
+
 #ifndef GUIDE_TEST_SANITIZED
 TEST(SignalsE2E, AStackOverflowStillRestoresTheTerminal) {
     // The fault handler needs a stack of its own: on the overflowed one the

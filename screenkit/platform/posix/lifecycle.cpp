@@ -69,7 +69,8 @@ void check(PosixTerminal& term, WriteEnd w) {
 // one, and a bell rung meanwhile.
 WriteEnd show(PosixTerminal& term, const ScreenModel& screen) {
     if (WriteEnd w = present(term, screen); w != WriteEnd::Done) return w;
-    if (WriteEnd w = start_probe(term, screen); w != WriteEnd::Done) return w;
+    if (!term.probe_sent)
+        if (WriteEnd w = start_probe(term, screen); w != WriteEnd::Done) return w;
     if (!term.bell_due) return WriteEnd::Done;
     term.bell_due = false;
     return send(term, "\a");

@@ -13,8 +13,10 @@
 namespace {
 
 // The set-up bytes go once after the mode was taken, before anything else.
+// A terminating signal already there ends the program with nothing drawn.
 WriteEnd send_setup(PosixTerminal& term) {
     if (term.shared.setup_sent != 0) return WriteEnd::Done;
+    if (term.shared.pending_end != 0) return WriteEnd::Signalled;
     term.shared.setup_sent = 1;
     return send(term, setup_output_bytes);
 }

@@ -1,9 +1,12 @@
 // Loaded with LD_PRELOAD into a program under test: the Nth call of
 // tcsetattr (counting from 1) fails with EINVAL when GUIDE_FAIL_TCSETATTR=N,
 // or returns 0 without changing anything when GUIDE_IGNORE_TCSETATTR=N (as
-// a tty that takes only part of a change does); every other call goes to
-// the C library.
+// a tty that takes only part of a change does), or is followed by a
+// SIGTERM when GUIDE_TERM_AFTER_TCSETATTR=N (a signal that comes between
+// the mode change and the first frame); every other call goes to the C
+// library.
 #include <dlfcn.h>
+#include <signal.h>
 #include <termios.h>
 
 #include <cerrno>
@@ -28,5 +31,7 @@ extern "C" int tcsetattr(int fd, int actions, const struct termios* mode) {
         return -1;
     }
     if (calls == call_number("GUIDE_IGNORE_TCSETATTR")) return 0;
-    return real(fd, actions, mode);
+    const int result = real(fd, actions, mode);
+    if (calls == call_number("GUIDE_TERM_AFTER_TCSETATTR")) raise(SIGTERM);
+    return result;
 }
