@@ -203,8 +203,11 @@ TEST(SignalsE2E, AModeThatDoesNotTakeEndsTheProgram) {
     const std::string message = "remedies: the terminal's mode cannot be set\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PtyChild child({program_path("remedies")}, {std::string("LD_PRELOAD=") + GUIDE_FAILING_TCSETATTR,
-                                                    std::string(c.variable) + "=" + std::to_string(c.call)});
+        // The probe answered, so that the stop asks no last question.
+        PtyChild child({program_path("remedies")},
+                       {std::string("LD_PRELOAD=") + GUIDE_FAILING_TCSETATTR,
+                        std::string(c.variable) + "=" + std::to_string(c.call)},
+                       25, 80, ProbeReply::Repeats);
         if (c.at_resume) {
             ASSERT_TRUE(child.read_until_text("P R E S S")) << child.output;
             // A session of its own: the stop is discarded (an orphaned
