@@ -122,13 +122,18 @@ long peak_rss_kib(pid_t pid) {
 }
 
 // A whole tour on a pty, the stand-in terminal confirming or denying the
-// repeat probe; the peak memory is read before the last key ends it.
+// repeat probe; the peak memory is read before the last key ends it. Key by
+// key, each frame waited for, as a user reads each screen: keys typed ahead
+// are applied together, before one frame.
 PtyTour pty_tour(const char* name, const std::string& keys, bool repeats) {
     PtyProgram p;
     pty_start(p, {program(name)}, false, repeats);
     pty_read_until(p, title_marker);
     pty_drain(p, 100);  // the probe and its answer
-    pty_write(p, keys.substr(0, keys.size() - 1));
+    for (char k : keys.substr(0, keys.size() - 1)) {
+        pty_write(p, std::string_view(&k, 1));
+        pty_drain(p, quiet_ms);
+    }
     pty_drain(p, 500);
     const long rss = peak_rss_kib(p.pid);
     pty_write(p, keys.substr(keys.size() - 1));

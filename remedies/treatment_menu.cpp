@@ -3,6 +3,7 @@
 #include "treatment_menu.h"
 
 #include "chapter_screens.h"
+#include "line_editor.h"
 #include "prompts.h"
 #include "section_pages.h"
 

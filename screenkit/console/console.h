@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "keys.h"
@@ -84,7 +83,6 @@ void new_line(Console& con);
 void tab_to(Console& con, int col);
 void beep(Console& con);
 int read_key(Console& con);
-std::string read_line(Console& con, std::string_view prompt);
 [[noreturn]] void end_program(Console& con, int status);
 
 // Lower-level model operations shared by the console and the line editor.

@@ -57,7 +57,8 @@ void pump_await_positions(KeyPump& pump, int count, long long now_ms, int timeou
 
 void pump_await_device_attributes(KeyPump& pump, long long now_ms) {
     pump.device_attributes_awaited = true;
-    pump.device_attributes_deadline_ms = now_ms + reply_wait_limit_ms;
+    pump.device_attributes_asked_ms = now_ms;
+    pump.device_attributes_deadline_ms = now_ms + reply_wait_ms(pump.round_trip_ms);
 }
 
 bool pump_replies_due(const KeyPump& pump, long long now_ms) {
@@ -68,12 +69,37 @@ int link_escape_wait_ms(int round_trip_ms) {
     return std::clamp(round_trip_ms * escape_wait_round_trips, escape_timeout_ms, escape_wait_ceiling_ms);
 }
 
+int reply_wait_ms(int round_trip_ms) {
+    if (round_trip_ms < 0) return reply_wait_limit_ms;
+    const long long wait = static_cast<long long>(round_trip_ms) * reply_wait_round_trips;
+    return static_cast<int>(std::clamp<long long>(wait, reply_wait_limit_ms, reply_wait_ceiling_ms));
+}
+
+namespace {
+
+// The first answer measures the link: the lone-Esc wait and the wait for
+// answers still due follow it.
+void measure_round_trip(KeyPump& pump, long long now_ms) {
+    if (pump.round_trip_ms >= 0) return;
+    pump.round_trip_ms = static_cast<int>(std::min<long long>(now_ms - pump.positions_asked_ms, 1 << 30));
+    pump.decoder.escape_wait_ms = link_escape_wait_ms(pump.round_trip_ms);
+    const int reply_wait = reply_wait_ms(pump.round_trip_ms);
+    if (pump.device_attributes_awaited)
+        pump.device_attributes_deadline_ms = pump.device_attributes_asked_ms + reply_wait;
+    if (pump.replies_due_until_ms >= 0)
+        pump.replies_due_until_ms = std::max(pump.replies_due_until_ms, pump.positions_asked_ms + reply_wait);
+}
+
+}  // namespace
+
 PumpStep pump_step(KeyPump& pump, long long now_ms, KeyUnit unit) {
     KeyDecoder& dec = pump.decoder;
+    // A late answer is measured however late, up to the slowest link worked at.
+    if (pump.late_positions > 0 && now_ms >= pump.late_until_ms) pump.late_positions = 0;
     for (;;) {
         const long long partial_deadline = decoder_deadline(dec);
         if (partial_deadline >= 0 && look_first(pump, partial_deadline, now_ms)) return wait_step(0);
-        dec.awaiting = AwaitedReplies{pump.positions_awaited > 0, pump.device_attributes_awaited};
+        dec.awaiting = AwaitedReplies{pump.positions_awaited > 0, pump.device_attributes_awaited, pump.late_positions > 0};
         DecodeResult r = decoder_next(dec, now_ms);
         if (r.status == DecodeStatus::Partial && pump.input_ended) r = decoder_next(dec, far_future_ms);
         if (r.status == DecodeStatus::Key) {
@@ -84,11 +110,13 @@ PumpStep pump_step(KeyPump& pump, long long now_ms, KeyUnit unit) {
             return PumpStep{PumpStatus::Key, r.key};
         }
         if (r.status == DecodeStatus::Report && r.report.kind == ReportKind::Position) {
-            --pump.positions_awaited;
-            if (pump.round_trip_ms < 0) {
-                pump.round_trip_ms = static_cast<int>(std::min<long long>(now_ms - pump.positions_asked_ms, 1 << 30));
-                dec.escape_wait_ms = link_escape_wait_ms(pump.round_trip_ms);
+            measure_round_trip(pump, now_ms);
+            if (pump.positions_awaited == 0) {
+                // A late answer: measured, then dropped (its question was given up).
+                if (--pump.late_positions == 0 && !pump.device_attributes_awaited) pump.replies_due_until_ms = -1;
+                continue;
             }
+            --pump.positions_awaited;
             return PumpStep{PumpStatus::Position, {}, r.report.row, r.report.col};
         }
         if (r.status == DecodeStatus::Report) {
@@ -103,8 +131,11 @@ PumpStep pump_step(KeyPump& pump, long long now_ms, KeyUnit unit) {
     // Nothing to hand out now: replies past their time, or a wait.
     if (pump.positions_awaited > 0 && now_ms >= pump.positions_deadline_ms) {
         if (look_first(pump, pump.positions_deadline_ms, now_ms)) return wait_step(0);
+        pump.late_positions = pump.positions_awaited;
+        pump.late_until_ms = pump.positions_asked_ms + reply_wait_ceiling_ms;
         pump.positions_awaited = 0;
-        pump.replies_due_until_ms = std::max(pump.replies_due_until_ms, pump.positions_asked_ms + reply_wait_limit_ms);
+        pump.replies_due_until_ms =
+            std::max(pump.replies_due_until_ms, pump.positions_asked_ms + reply_wait_ms(pump.round_trip_ms));
         return PumpStep{PumpStatus::RepliesTimedOut};
     }
     if (pump.device_attributes_awaited && now_ms >= pump.device_attributes_deadline_ms) {

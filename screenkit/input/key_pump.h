@@ -9,9 +9,12 @@
 // split by the link is one key press, as if it had come in one read.
 //
 // The lone-Esc wait follows the link: the first answer to a position
-// request measures the round trip, and the wait becomes
-// escape_wait_round_trips of it, no shorter than escape_timeout_ms (a local
-// terminal) and no longer than escape_wait_ceiling_ms.
+// request measures the round trip (an answer past its time-out too), and
+// the wait becomes escape_wait_round_trips of it, no shorter than
+// escape_timeout_ms (a local terminal) and no longer than
+// escape_wait_ceiling_ms. So does the wait for answers still due: at least
+// reply_wait_limit_ms, reply_wait_round_trips of the round trip where that
+// is longer, and never longer than reply_wait_ceiling_ms.
 #pragma once
 
 #include <cstddef>
@@ -26,10 +29,15 @@ inline constexpr int escape_wait_round_trips = 2;
 // Past this an Esc key would feel stuck; it stays well under the wait for a
 // begun sequence, so a lone ESC is still told from one.
 inline constexpr int escape_wait_ceiling_ms = 500;
-// A question not answered in this time never will be; the hand-back waits
-// this long at most for its device-attributes answer (a terminal 1.5 s away
-// answers within it).
-inline constexpr int reply_wait_limit_ms = 2500;
+// A question not answered in this time never will be, on a link whose
+// round trip is not known or is short (a terminal 3 s away answers within
+// it, even to a question asked before its first answer came); the
+// hand-back waits this long at least for its device-attributes answer.
+inline constexpr int reply_wait_limit_ms = 4000;
+// On a link measured slower, answers may take this many round trips...
+inline constexpr int reply_wait_round_trips = 2;
+// ...but no longer than this: a link slower still would not be worked at.
+inline constexpr int reply_wait_ceiling_ms = 10000;
 
 // What a wait takes: every key (the entry line), or one key press (a page's
 // "any key"), whose further keys are dropped, whatever waits next.
@@ -56,7 +64,10 @@ struct KeyPump {
     int positions_awaited = 0;  // position reports asked for and not yet answered
     long long positions_asked_ms = 0;
     long long positions_deadline_ms = 0;
+    int late_positions = 0;     // of those, answers past their time-out that may still come...
+    long long late_until_ms = 0;  // ...until then, to be measured
     bool device_attributes_awaited = false;
+    long long device_attributes_asked_ms = 0;
     long long device_attributes_deadline_ms = 0;
     long long replies_due_until_ms = -1;  // unanswered questions may still be answered until then
     int round_trip_ms = -1;               // measured by the first position answer; -1: not known
@@ -78,13 +89,15 @@ bool pump_bell_due(KeyPump& pump);
 void pump_looked(KeyPump& pump, long long now_ms);
 // `count` position requests went out at now_ms; their answers are awaited timeout_ms.
 void pump_await_positions(KeyPump& pump, int count, long long now_ms, int timeout_ms);
-// A device-attributes request went out at now_ms; awaited reply_wait_limit_ms.
+// A device-attributes request went out at now_ms; awaited reply_wait_ms.
 void pump_await_device_attributes(KeyPump& pump, long long now_ms);
 // Whether any question may still be answered: before handing the terminal
 // back, ask for device attributes and wait for the answer.
 bool pump_replies_due(const KeyPump& pump, long long now_ms);
 // The lone-Esc wait for a link of the given round trip.
 int link_escape_wait_ms(int round_trip_ms);
+// How long answers may take on a link of the given round trip (-1: not known).
+int reply_wait_ms(int round_trip_ms);
 
 // One decision at now_ms.
 PumpStep pump_step(KeyPump& pump, long long now_ms, KeyUnit unit);

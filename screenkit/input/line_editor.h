@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "console.h"
 
@@ -25,3 +27,7 @@ void editor_begin(LineEditor& ed, ScreenModel& s);
 EditResult editor_key(LineEditor& ed, Console& con, const Key& key);
 // Moves the cursor to column 1 of the row after the entry.
 void editor_finish(LineEditor& ed, ScreenModel& s);
+
+// Writes the prompt and edits a line at the console's cursor until Enter;
+// the line entered.
+std::string read_line(Console& con, std::string_view prompt);

@@ -36,12 +36,13 @@ Report recognise_paste_marker(const ParsedSequence& seq) {
 }
 
 // ESC [ row ; col R: a report while one is awaited. Otherwise row 1 is a
-// modified F3 (a key), any other row a report no longer awaited.
+// modified F3 (a key), any other row a report no longer awaited: handed out
+// while late answers may come, so that their round trip counts.
 Report recognise_position(const ParsedSequence& seq, const AwaitedReplies& awaited) {
     if (seq.marker != 0 || seq.intermediates || seq.final_byte != 'R' || seq.param_count != 2) return not_mine();
-    if (awaited.position)
-        return Report{Recognition::Complete, ReportKind::Position, seq.length, seq.param(0, 1), seq.param(1, 1)};
-    if (seq.param(0, -1) > 1) return swallowed(seq.length);
+    const Report position{Recognition::Complete, ReportKind::Position, seq.length, seq.param(0, 1), seq.param(1, 1)};
+    if (awaited.position) return position;
+    if (seq.param(0, -1) > 1) return awaited.late_position ? position : swallowed(seq.length);
     return not_mine();
 }
 

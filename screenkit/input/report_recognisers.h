@@ -36,6 +36,9 @@ struct Report {
 struct AwaitedReplies {
     bool position = false;
     bool device_attributes = false;
+    // Position answers past their time may still come: one (on a row below
+    // the first, so never a modified F3) is handed out to be measured.
+    bool late_position = false;
 };
 
 // The bytes a recogniser looks at, from the ESC that begins the report.

@@ -9,11 +9,11 @@
 
 void run_chapter_program(const ChapterProgram& program) {
     static Console con;
-    Terminal& terminal = process_terminal();
-    switch (terminal.start(program.name)) {
+    const StartedTerminal started = start_terminal(program.name);
+    switch (started.presentation) {
         case Presentation::PlainText: std::exit(write_plain_text(program.name, program.write_text));
         case Presentation::Lines: con.io = &start_line_console(); break;
-        default: con.io = &terminal; break;
+        default: con.io = started.io; break;
     }
     program.run(con);
     end_program(con, 0);

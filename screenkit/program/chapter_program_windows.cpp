@@ -47,8 +47,8 @@ private:
 
 void run_chapter_program(const ChapterProgram& program) {
     static Console con;
-    Terminal& terminal = process_terminal();
-    if (terminal.start(program.name) == Presentation::PlainText) {
+    const StartedTerminal started = start_terminal(program.name);
+    if (started.presentation == Presentation::PlainText) {
         static PlainTextOut out;
         program.write_text(out);
         if (out.flush()) std::exit(0);
@@ -61,7 +61,7 @@ void run_chapter_program(const ChapterProgram& program) {
             WriteFile(GetStdHandle(STD_ERROR_HANDLE), part.data(), static_cast<DWORD>(part.size()), &written, nullptr);
         std::exit(1);
     }
-    con.io = &terminal;
+    con.io = started.io;
     program.run(con);
     end_program(con, 0);
 }

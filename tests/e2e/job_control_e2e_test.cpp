@@ -8,11 +8,13 @@
 #include <cstdlib>
 
 #include <chrono>
+#include <regex>
 #include <string>
 #include <thread>
 
 #include "e2e_helpers.h"
 #include "launcher.h"
+#include "pty_child.h"
 
 namespace {
 
@@ -168,6 +170,81 @@ TEST(JobControlE2E, AStopStopsTheWholeJobUnderEveryParent) {
         if (c.after[0] != '\0') {
             EXPECT_TRUE(t.screen().contains(c.after)) << label << "\n" << t.screen().dump();
         }
+    }
+}
+
+// The signal mask of /proc/<pid>/status's line `field` (SigCgt: caught).
+unsigned long long signal_mask(pid_t pid, const std::string& field) {
+    const std::string status = e2e::read_file("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find(field + ":");
+    return at == std::string::npos ? 0 : std::strtoull(status.c_str() + at + field.size() + 1, nullptr, 16);
+}
+
+// Started where the terminal is not its own, the program touches nothing of
+// it: in the background it waits for the foreground, and a terminating
+// signal meanwhile ends it at once; under timeout from a script (which
+// gives it a process group of its own) it ends when the time is up; in an orphaned group, which can never
+// have the terminal, it refuses with one line. Either way no byte goes to
+// the screen, the tty's mode stays as it was and the shell goes on.
+TEST(JobControlE2E, StartedOffTheForeground) {
+    const struct {
+        const char* name;
+        const char* line;    // PROG is the program
+        const char* signal;  // sent once it waits, with kill -SIG %1; "": none
+        const char* after;   // what the shell then shows
+    } cases[] = {
+        {"in the background, then SIGTERM", "PROG & echo pid=$!", "TERM", "after-143"},
+        {"in the background, then SIGHUP", "PROG & echo pid=$!", "HUP", "after-129"},
+        {"under timeout, from a script", "sh -c 'timeout 1 PROG; echo after-$?'", "", "after-124"},
+        {"in an orphaned group", "( (sleep 0.3; exec PROG) </dev/tty & ); sleep 1; echo after-orphan", "",
+         "remedies: the terminal belongs to another job; run it in the foreground\r\nafter-orphan"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyChild p({"bash", "--norc", "--noprofile", "--noediting", "-i"}, {"PS1=PROMPT$ ", "HISTFILE=/dev/null"});
+        ASSERT_TRUE(p.read_until_text("PROMPT$ "));
+        // The echo's text differs from the command's: the mode comes before "mode-42".
+        p.send("stty -g; echo mode-$((6*7))\r");
+        ASSERT_TRUE(p.read_until_text("mode-42\r\nPROMPT$ "));
+        const std::size_t mode_at = p.output.rfind("echo mode-$((6*7))\r\n") + 20;
+        const std::string mode_before = p.output.substr(mode_at, p.output.find("\r\n", mode_at) - mode_at);
+        const std::size_t from = p.output.size();
+        std::string line = c.line;
+        line.replace(line.find("PROG"), 4, program_path("remedies"));
+        p.send(line + "\r");
+        if (c.signal[0] != '\0') {
+            const std::regex echoed("pid=([0-9]+)");
+            std::string pid_text;
+            ASSERT_TRUE(p.read_until([&](const std::string& out) {
+                const std::string shell = out.substr(from);
+                std::smatch m;
+                if (!std::regex_search(shell, m, echoed)) return false;
+                pid_text = m[1].str();
+                return true;
+            }));
+            const pid_t pid = std::stoi(pid_text);
+            // Waiting: its handlers in place, asleep (not stopped by a mode change).
+            ASSERT_TRUE(p.read_until(
+                [&](const std::string&) {
+                    return (signal_mask(pid, "SigCgt") & (1ULL << (SIGTERM - 1))) != 0 && process_state(pid) == 'S';
+                },
+                10.0))
+                << "state " << process_state(pid);
+            p.send(std::string("kill -") + c.signal + " %1; wait %1; echo after-$?\r");
+            EXPECT_TRUE(process_gone(pid)) << "ended at once";
+        }
+        ASSERT_TRUE(p.read_until([&](const std::string& out) {
+            const std::size_t at = out.find(c.after, from);
+            return at != std::string::npos && out.find("PROMPT$ ", at) != std::string::npos;
+        }, 10.0)) << p.output.substr(from);
+        p.send("stty -g; echo mode-$((6*7))\r");
+        ASSERT_TRUE(p.read_until([&](const std::string& out) { return count_of(out, "mode-42\r\nPROMPT$ ") == 2; }))
+            << p.output.substr(from);
+        const std::string shell = p.output.substr(from);
+        EXPECT_EQ(shell.find('\x1b'), std::string::npos) << "a byte of the program's on the screen:\n" << shell;
+        EXPECT_NE(shell.find(mode_before), std::string::npos) << "the tty's mode changed:\n" << shell;
+        p.send("exit\r");
+        EXPECT_EQ(p.wait_exit(), 0);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +115,26 @@ TEST(KeyPressesE2E, KeysTypedAfterAStrayCsiAreTyped) {
     }
     EXPECT_TRUE(p.read_until([](const std::string& out) { return drawn_row(out, 17) == "Number ?     >>44qw"; }, 5.0))
         << drawn_row(p.output, 17);
+}
+
+// Keys read together are all applied before the next frame: a paste of 30
+// characters at the menu costs one write, not one per character.
+TEST(KeyPressesE2E, APasteAtTheMenuIsOneWrite) {
+    const std::string log = testing::TempDir() + "paste_writes.log";
+    std::remove(log.c_str());
+    PtyChild p({program_path("remedies")}, {std::string("LD_PRELOAD=") + GUIDE_FAULTS_LIB, "GUIDE_WRITE_LOG=" + log},
+               25, 80, ProbeReply::Repeats);
+    pass_to_menu(p);
+    std::remove(log.c_str());  // the writes from here on
+    const std::string paste = "123451234512345123451234512345";
+    p.send(paste);
+    ASSERT_TRUE(p.read_until([&](const std::string& out) { return drawn_row(out, 17) == "Number ?     >>" + paste; }))
+        << drawn_row(p.output, 17);
+    std::ifstream in(log);
+    std::string line;
+    int writes = 0;
+    while (std::getline(in, line)) ++writes;
+    EXPECT_EQ(writes, 1);
 }
 
 }  // namespace

@@ -188,6 +188,67 @@ TEST(SignalsE2E, AHandlerThatCannotBeInstalledRefusesTheStart) {
 }
 #endif
 
+#ifdef GUIDE_FAILING_TCSETATTR
+// The tty's mode, set at start and at every resume, is read back: a refused
+// or silently dropped change ends the program with a message and the tty as
+// it was, never a program running on in the shell's line mode.
+TEST(SignalsE2E, AModeThatDoesNotTakeEndsTheProgram) {
+    const struct {
+        const char* name;
+        const char* variable;
+        int call;         // 1: the start's; 3: the resume's (after the stop's restore)
+        bool at_resume;
+    } cases[] = {
+        {"refused at start", "GUIDE_FAIL_TCSETATTR", 1, false},
+        {"dropped at start", "GUIDE_IGNORE_TCSETATTR", 1, false},
+        {"refused at resume", "GUIDE_FAIL_TCSETATTR", 3, true},
+        {"dropped at resume", "GUIDE_IGNORE_TCSETATTR", 3, true},
+    };
+    const std::string message = "remedies: the terminal's mode cannot be set\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The probe answered, so that the stop asks no last question.
+        PtyChild child({program_path("remedies")},
+                       {std::string("LD_PRELOAD=") + GUIDE_FAILING_TCSETATTR,
+                        std::string(c.variable) + "=" + std::to_string(c.call)},
+                       25, 80, ProbeReply::Repeats);
+        if (c.at_resume) {
+            ASSERT_TRUE(child.read_until_text("P R E S S")) << child.output;
+            // A session of its own: the stop is discarded (an orphaned
+            // group), and the program resumes at once.
+            child.send("\x1a");
+        }
+        const int status = child.wait_exit();
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        if (c.at_resume) {
+            EXPECT_TRUE(child.output.ends_with(message)) << child.output;
+        } else {
+            EXPECT_EQ(child.output, message) << "nothing drawn before the refusal";
+        }
+        const struct termios mode = child.mode();
+        EXPECT_EQ(mode.c_lflag, child.initial_mode.c_lflag) << "the tty's mode as it was";
+        EXPECT_EQ(mode.c_iflag, child.initial_mode.c_iflag);
+        EXPECT_EQ(mode.c_oflag, child.initial_mode.c_oflag);
+    }
+}
+#endif
+
+#ifdef GUIDE_FAILING_TCSETATTR
+// A terminating signal after the mode was taken but before the first frame:
+// nothing was drawn, so nothing moves (no cursor home, no fresh row); only
+// the restore bytes go out, and the tty's mode comes back.
+TEST(SignalsE2E, AnEndBeforeTheFirstFrameDrawsNothing) {
+    PtyChild child({program_path("remedies")}, {std::string("LD_PRELOAD=") + GUIDE_FAILING_TCSETATTR,
+                                                "GUIDE_TERM_AFTER_TCSETATTR=1"});
+    const int status = child.wait_exit();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(child.output, "\x1b[m\x1b(B\x1b[?7h\x1b[?25h");
+    EXPECT_EQ(child.mode().c_lflag, child.initial_mode.c_lflag);
+}
+#endif
+
 #ifndef GUIDE_TEST_SANITIZED
 TEST(SignalsE2E, AStackOverflowStillRestoresTheTerminal) {
     // The fault handler needs a stack of its own: on the overflowed one the

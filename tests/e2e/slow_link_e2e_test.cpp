@@ -100,6 +100,10 @@ TEST(SlowLinkE2E, EscSplitByTheLinkStillDecodes) {
         const char* entry;
     } cases[] = {
         {200, 200, "13"},  // slow link: the Esc wait is 400 ms
+        {100, 150, "13"},
+        {900, 400, "13"},   // the ceiling, 500 ms
+        {1100, 400, "13"},  // an answer past the probe's time-out measures too
+        {3000, 400, "13"},
         {0, 20, "13"},     // local: within the 50 ms floor
         {0, 200, "3"},     // local: a 200 ms gap is Esc, then keys (its late tail dropped)
     };
@@ -123,22 +127,26 @@ TEST(SlowLinkE2E, EscSplitByTheLinkStillDecodes) {
     }
 }
 
-// A shell on the pty runs the program; the terminal answers 1.5 s late. The
-// user quits at once, or stops the program with Ctrl-Z at once: the late
-// answers must reach the program, not the shell, whose next command line
-// then runs as typed.
+// A shell on the pty runs the program; the terminal answers 1.5 s or 3 s
+// late. The user quits at once (or after 1.5 s), or stops the program with
+// Ctrl-Z at once: the late answers must reach the program, not the shell,
+// whose next command line then runs as typed.
 TEST(SlowLinkE2E, NoAnswerIsLeftForTheShell) {
-    constexpr int late_ms = 1500;
     const struct {
         const char* name;
+        int late_ms;
+        int quit_after_ms;
         const char* keys;  // at the menu
         const char* after;  // shell output that shows the program has handed back
     } cases[] = {
-        {"quit at once", "q\r", "PROMPT$ "},
-        {"Ctrl-Z at once", "\x1a", "Stopped"},
+        {"quit at once", 1500, 0, "q\r", "PROMPT$ "},
+        {"Ctrl-Z at once", 1500, 0, "\x1a", "Stopped"},
+        {"quit at once, 3 s late", 3000, 0, "q\r", "PROMPT$ "},
+        {"quit after 1.5 s, 3 s late", 3000, 1500, "q\r", "PROMPT$ "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        const int late_ms = c.late_ms;
         PtyChild p({"bash", "--norc", "--noprofile", "--noediting", "-i"}, {"PS1=PROMPT$ ", "HISTFILE=/dev/null"});
         SlowTerminal term(p, late_ms);
         ASSERT_TRUE(term.until_text("PROMPT$ "));
@@ -147,6 +155,9 @@ TEST(SlowLinkE2E, NoAnswerIsLeftForTheShell) {
         p.send(" ");
         ASSERT_TRUE(term.until_text("Number ?"));
         term.text_from = p.output.size();
+        if (c.quit_after_ms > 0) {
+            ASSERT_FALSE(term.until([](const std::string&) { return false; }, c.quit_after_ms / 1000.0));
+        }
         const auto sent = Clock::now();
         p.send(c.keys);
         ASSERT_TRUE(term.until_text(c.after, 10.0));
@@ -190,7 +201,7 @@ TEST(SlowLinkE2E, WhatTheHandBackCostsAtTheEnd) {
         double at_most_s;
     } cases[] = {
         {"a terminal that answers at once", ProbeReply::Repeats, false, 0.5},
-        {"a terminal that never answers", ProbeReply::None, true, 3.5},
+        {"a terminal that never answers", ProbeReply::None, true, 5.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,7 @@
 // without a terminal to draw on they refuse with one line and touch
 // nothing; with keys from elsewhere they work.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "e2e_helpers.h"
+#include "pty_child.h"
 #include "terminfo_fixture.h"
 
 namespace {
@@ -120,6 +122,25 @@ TEST(TerminalStartE2E, TerminfoEntriesWithoutCursorAddressingGetTheLines) {
             EXPECT_TRUE(t.wait_for_text("P R E S S   A N Y   K E Y")) << label << "\n" << t.screen().dump();
         }
     }
+}
+
+// A TERMINFO_DIRS of 100,000 colons names the system's folders 100,001
+// times: each is searched once (two places in each: the letter and its hex
+// digits), and so is the home folder's .terminfo.
+TEST(TerminalStartE2E, EachTerminfoFolderIsSearchedOnce) {
+    TempDir dir;
+    const std::string count = dir.file("opens");
+    // Output on a terminal, so the search runs; input closed, so the start
+    // is refused after it, with status 1.
+    PtyChild p({"sh", "-c", "exec " + program_path("remedies") + " 0<&-"},
+               {"TERMINFO", "HOME=" + dir.path, "TERM=guide-no-such-term", "TERMINFO_DIRS=" + std::string(100000, ':'),
+                std::string("LD_PRELOAD=") + GUIDE_FAULTS_LIB, "GUIDE_OPEN_LOG=" + count});
+    const int status = p.wait_exit();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << p.output;
+    const std::string opens = e2e::read_file(count);
+    ASSERT_FALSE(opens.empty());
+    EXPECT_GE(std::stoul(opens), 2U) << "the search ran";
+    EXPECT_LE(std::stoul(opens), 2U * 4U) << "home folder and three system folders, two places each";
 }
 
 TEST(TerminalStartE2E, EmptyInputEndsBelowTheFrame) {

@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
          1000, true},
         {"device_attributes_ends_the_awaited_positions", {{300, lf_report + "\x1b[?1;2c"}},
          "Position(25,3) Attributes@300", KeyUnit::Key, 2, 1000, true},
-        {"device_attributes_never_answered", {}, "TimedOut@2500", KeyUnit::Key, 0, 1000, true},
+        {"device_attributes_never_answered", {}, "TimedOut@4000", KeyUnit::Key, 0, 1000, true},
     }),
     case_name);
 
@@ -173,10 +173,45 @@ TEST(KeyPump, EscapeWaitFollowsTheRoundTrip) {
     } rows[] = {{0, escape_timeout_ms}, {20, escape_timeout_ms}, {100, 200}, {200, 400}, {1500, escape_wait_ceiling_ms}};
     for (const auto& r : rows) EXPECT_EQ(link_escape_wait_ms(r.round_trip_ms), r.wait_ms) << r.round_trip_ms;
 
+    // The probe's answer, on time or past its time-out: its measure sets the
+    // lone-Esc wait and the wait for answers still due.
+    const struct {
+        int answer_ms;
+        int escape_wait_ms;
+        int reply_wait_ms;
+    } answers[] = {
+        {180, 360, reply_wait_limit_ms},
+        {100, 200, reply_wait_limit_ms},
+        {900, escape_wait_ceiling_ms, reply_wait_limit_ms},
+        {1100, escape_wait_ceiling_ms, reply_wait_limit_ms},
+        {3000, escape_wait_ceiling_ms, 6000},
+        {12000, escape_timeout_ms, reply_wait_limit_ms},  // past the slowest link worked at: not measured
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer_ms);
+        KeyPump pump;
+        pump_run(PumpCase{"", {{a.answer_ms, lf_report}}, "", KeyUnit::Key, 1}, pump);
+        EXPECT_EQ(pump.decoder.escape_wait_ms, a.escape_wait_ms);
+        EXPECT_EQ(reply_wait_ms(pump.round_trip_ms), a.reply_wait_ms);
+        EXPECT_FALSE(pump_replies_due(pump, a.answer_ms)) << "nothing left to come";
+    }
+    EXPECT_EQ(reply_wait_ms(60000), reply_wait_ceiling_ms);
+}
+
+// The hand-back's question on a link measured slow waits as long as the
+// link needs: its answer after 3 s comes within the wait.
+TEST(KeyPump, HandBackWaitFollowsTheRoundTrip) {
     KeyPump pump;
-    pump_run(PumpCase{"", {{180, lf_report}}, "", KeyUnit::Key, 1}, pump);
-    EXPECT_EQ(pump.round_trip_ms, 180);
-    EXPECT_EQ(pump.decoder.escape_wait_ms, 360);
+    pump_run(PumpCase{"", {{3000, lf_report}}, "", KeyUnit::Key, 1}, pump);
+    ASSERT_EQ(pump.round_trip_ms, 3000);
+    pump_await_device_attributes(pump, 10000);
+    EXPECT_EQ(pump.device_attributes_deadline_ms, 16000);
+    // Asked before the round trip was known: a late answer's measure moves
+    // the deadline (4 s without it).
+    KeyPump early;
+    EXPECT_EQ(pump_run(PumpCase{"", {{2400, lf_report}, {4500, "\x1b[?62;22c"}}, "", KeyUnit::Key, 1, 1000, true}, early),
+              "TimedOut@1000 Attributes@4500");
+    EXPECT_EQ(early.round_trip_ms, 2400);
 }
 
 // Whether the hand-back must ask a last question: while answers are awaited,

@@ -12,6 +12,7 @@
 
 #include "fake_console.h"
 #include "model_utf8.h"
+#include "restore_bytes.h"
 #include "terminal_windows_core.h"
 #include "vt_screen.h"
 
@@ -64,11 +65,11 @@ struct Fixture {
         wc->name = "remedies";
         before = settings_of(fake);
     }
-    void start(bool console_input = true, const char* no_color = nullptr) {
+    bool start(bool console_input = true, const char* no_color = nullptr) {
         WindowsStartFacts facts;
         facts.console_input = console_input;
         facts.no_color = no_color;
-        console_start(*wc, facts);
+        return console_start(*wc, facts);
     }
     // Every wait of the script gives these records, then the input fails.
     void type(std::vector<std::vector<ConsoleRecord>> reads) {
@@ -98,8 +99,8 @@ ScreenModel sample_screen() {
 }
 
 const std::string vt_probe = "\x1b" "7" "\x1b" "8";
-const std::string restore_shown = "\x1b[m\x1b[?7h\x1b[?25h";
-const std::string restore_hidden = "\x1b[m\x1b[?7h\x1b[?25l";
+const std::string restore_shown(restore_output_bytes);
+const std::string restore_hidden(restore_output_bytes_cursor_hidden);
 
 bool ends_with(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -655,3 +656,43 @@ TEST(WindowsConsoleWaysOut, CloseWhileAWriteIsBlockedRestoresAtOnce) {
 }
 
 }  // namespace
+
+// The same decisions as on POSIX: a window too small for the line being
+// edited shows the notice in place of the frame, on either path; a control
+// handler that cannot be installed refuses the start with nothing changed.
+TEST(WindowsConsoleDecisions, TooSmallWindowAndFailedHandler) {
+    for (Kind kind : {Kind::Vt, Kind::NoVt}) {
+        SCOPED_TRACE(kind_name(kind));
+        Fixture f(kind);
+        f.fake.window = ConsoleWindow{0, 0, 59, 9, 0, 0};  // 60x10
+        ASSERT_TRUE(f.start());
+        ScreenModel s = sample_screen();
+        s.row = 17;
+        s.col = 16;
+        s.cursor_visible = true;
+        ASSERT_TRUE(console_present(*f.wc, s));
+        const std::string notice = "Window too small: needs 17 rows";
+        if (kind == Kind::Vt) {
+            VtScreen vt = drawn(f.fake);
+            EXPECT_EQ(vt_row(vt, 1).substr(0, notice.size()), notice);
+            EXPECT_EQ(vt_row(vt, 2).find_first_not_of(' '), std::string::npos) << "the frame left out";
+        } else {
+            EXPECT_EQ(cell_row(f.fake, 1).substr(0, notice.size()), notice);
+            EXPECT_EQ(cell_row(f.fake, 2).substr(0, 60).find_first_not_of(' '), std::string::npos);
+        }
+        // Once it fits, the frame.
+        f.fake.window = ConsoleWindow{0, 0, screen_cols - 1, screen_rows - 1, 0, 0};
+        ASSERT_TRUE(console_present(*f.wc, s));
+        if (kind == Kind::Vt) {
+            VtScreen vt = drawn(f.fake);
+            EXPECT_EQ(vt_row(vt, 2)[0], 'C');
+        } else {
+            EXPECT_EQ(cell_row(f.fake, 2)[0], 'C');
+        }
+    }
+    Fixture refused(Kind::Vt);
+    refused.fake.handler_fails = true;
+    EXPECT_FALSE(refused.start());
+    EXPECT_EQ(settings_of(refused.fake), refused.before) << "nothing changed";
+    EXPECT_TRUE(refused.fake.writes.empty());
+}

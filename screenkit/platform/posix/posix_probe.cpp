@@ -1,21 +1,21 @@
 // Sending the repeat probe and applying its answers.
 #include "posix_probe.h"
 
+#include "posix_clock.h"
 #include "posix_screen.h"
-#include "posix_write.h"
 
-void start_probe(PosixTerminal& term, const ScreenModel& screen) {
+WriteEnd start_probe(PosixTerminal& term, const ScreenModel& screen) {
     // Not over the one line of a window too small: that waits for a frame.
-    if (term.probe_sent || !term.keyboard_is_screen || term.size_notice_shown) return;
+    if (term.probe_sent || !term.keyboard_is_screen || term.size_notice_shown) return WriteEnd::Done;
     const int row = probe_row(screen, term.renderer.caps.rows, term.renderer.caps.cols);
-    if (row == 0) return;
+    if (row == 0) return WriteEnd::Done;
     term.probe_sent = true;
     const long long now = now_ms();
     ProbeBytes bytes = probe_start(term.probe, row, term.renderer.caps.utf8, now);
     pump_await_positions(term.pump, term.probe.sent, now, probe_timeout_ms);
-    send(term, bytes.view());
+    if (WriteEnd w = send(term, bytes.view()); w != WriteEnd::Done) return w;
     renderer_forget_state(term.renderer);
-    present(term, screen);  // the cursor back where the screen has it
+    return present(term, screen);  // the cursor back where the screen has it
 }
 
 void probe_settled(PosixTerminal& term) {

@@ -7,83 +7,55 @@
 #include <string_view>
 
 #include "byte_buffer.h"
-#include "posix_write.h"
+#include "posix_tty_modes.h"
+#include "size_notice.h"
 
 namespace {
 
-// What a window needs to show the edited line: its cursor's row, and its
-// column (81, past the end, shows at 80). 0 where the window has enough.
-struct SizeNeeded {
-    int rows = 0;
-    int cols = 0;
-};
-
-SizeNeeded entry_line_needs(const PosixTerminal& term, const ScreenModel& screen) {
-    SizeNeeded need;
-    // No line being edited (or the program ending, its last frame left
-    // clipped): clipping is enough.
-    if (!screen.cursor_visible || term.ending) return need;
-    const TerminalCaps& caps = term.renderer.caps;
-    const int col = std::min(screen.col, screen_cols);
-    if (screen.row > caps.rows) need.rows = screen.row;
-    if (col > caps.cols) need.cols = col;
-    return need;
+// The set-up bytes go once after the mode was taken, before anything else.
+// A terminating signal already there ends the program with nothing drawn.
+WriteEnd send_setup(PosixTerminal& term) {
+    if (term.shared.setup_sent != 0) return WriteEnd::Done;
+    if (term.shared.pending_end != 0) return WriteEnd::Signalled;
+    term.shared.setup_sent = 1;
+    return send(term, setup_output_bytes);
 }
 
-// One line in place of the frame: "Window too small: needs 16 columns and
-// 17 rows" (the part that is short), or where that does not fit, the size
-// alone, "needs 16x17".
-void show_size_notice(PosixTerminal& term, SizeNeeded need) {
-    if (term.size_notice_shown) return;
+// The notice on a blank window in the default colours, in place of the frame.
+WriteEnd show_size_notice(PosixTerminal& term, SizeNeeded need) {
+    if (term.size_notice_shown) return WriteEnd::Done;
     const TerminalCaps& caps = term.renderer.caps;
     ByteBuffer<96> out;
-    out.add("\x1b[m\x1b[H\x1b[2J");  // default colours, the whole window blank
-    const std::size_t text_start = out.len;
-    out.add("Window too small: needs ");
-    if (need.cols > 0) {
-        out.add_number(need.cols);
-        out.add(" columns");
-        if (need.rows > 0) out.add(" and ");
-    }
-    if (need.rows > 0) {
-        out.add_number(need.rows);
-        out.add(" rows");
-    }
-    if (out.len - text_start > static_cast<std::size_t>(caps.cols)) {
-        out.len = text_start;
-        out.add("needs ");
-        out.add_number(need.cols > 0 ? need.cols : caps.cols);
-        out.add("x");
-        out.add_number(need.rows > 0 ? need.rows : caps.rows);
-        out.len = std::min(out.len, text_start + static_cast<std::size_t>(caps.cols));
-    }
-    send(term, out.view());
+    out.add("\x1b[m\x1b[H\x1b[2J");
+    out.add(size_notice_text(need, caps.rows, caps.cols).view());
     renderer_invalidate(term.renderer);  // the whole frame again once it fits
     term.shared.drawn_rows = 1;
     term.size_notice_shown = true;
+    return send(term, out.view());
 }
 
 }  // namespace
 
-void present(PosixTerminal& term, const ScreenModel& screen) {
-    if (SizeNeeded need = entry_line_needs(term, screen); need.rows > 0 || need.cols > 0) {
-        show_size_notice(term, need);
-        return;
-    }
+WriteEnd present(PosixTerminal& term, const ScreenModel& screen) {
+    if (WriteEnd w = send_setup(term); w != WriteEnd::Done) return w;
+    // The program ending leaves its last frame clipped.
+    const TerminalCaps& caps = term.renderer.caps;
+    if (SizeNeeded need = entry_line_needs(screen, caps.rows, caps.cols); need.any() && !term.ending)
+        return show_size_notice(term, need);
     term.size_notice_shown = false;
     std::string_view bytes = render(term.renderer, screen);
-    if (bytes.empty()) return;  // nothing changed, the drawn rows neither
-    const int drawn = last_drawn_row(screen, term.renderer.caps.rows, term.renderer.caps.cols);
+    if (bytes.empty()) return WriteEnd::Done;  // nothing changed, the drawn rows neither
+    const int drawn = last_drawn_row(screen, caps.rows, caps.cols);
     // While the frame goes out, the old and the new rows may both show.
     term.shared.drawn_rows = std::max(static_cast<int>(term.shared.drawn_rows), drawn);
-    send(term, bytes);
+    const WriteEnd w = send(term, bytes);
     term.shared.drawn_rows = drawn;
+    return w;
 }
 
-void repaint_all(PosixTerminal& term, const ScreenModel& screen) {
+void invalidate_screen(PosixTerminal& term) {
     renderer_invalidate(term.renderer);
     term.size_notice_shown = false;
-    present(term, screen);
 }
 
 void apply_caps(PosixTerminal& term) { term.renderer.caps = decide_caps(term.facts); }

@@ -4,15 +4,18 @@
 
 #include "console.h"
 #include "posix_terminal_state.h"
+#include "posix_write.h"
 
-// Sends the frame that brings the terminal to show `screen`. Where the
-// window cannot show the line being edited (its cursor lies outside), one
-// line says what size the window needs instead, once, until the window or
-// the screen changes.
-void present(PosixTerminal& term, const ScreenModel& screen);
+// Sends the frame that brings the terminal to show `screen`, after the
+// set-up bytes when it is the first since the mode was taken. Where the
+// window cannot show the line being edited (its cursor lies outside), the
+// window-too-small notice instead, once, until the window or the screen
+// changes.
+WriteEnd present(PosixTerminal& term, const ScreenModel& screen);
 
-// The whole screen drawn again, as after a stop or a window change.
-void repaint_all(PosixTerminal& term, const ScreenModel& screen);
+// The whole screen is drawn again by the next frame, as after a stop or a
+// window change.
+void invalidate_screen(PosixTerminal& term);
 
 // Decides the capabilities anew from the facts.
 void apply_caps(PosixTerminal& term);

@@ -2,8 +2,10 @@
 #include "posix_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "posix_tty_modes.h"
@@ -185,4 +187,13 @@ void drain_wake_pipe(const PosixTerminal& term) {
     char sink[64];
     while (read(term.wake_read_fd, sink, sizeof sink) > 0) {
     }
+}
+
+void wait_for_signal(const PosixTerminal& term, int timeout_ms) {
+    if (term.wake_read_fd < 0) {
+        poll(nullptr, 0, std::min(timeout_ms, no_pipe_check_ms));
+        return;
+    }
+    pollfd p{term.wake_read_fd, POLLIN, 0};
+    if (poll(&p, 1, timeout_ms) > 0) drain_wake_pipe(term);
 }

@@ -35,3 +35,6 @@ void default_and_unblock(int sig);
 
 // Empties the wake-up pipe.
 void drain_wake_pipe(const PosixTerminal& term);
+
+// Waits for the next signal, at most timeout_ms.
+void wait_for_signal(const PosixTerminal& term, int timeout_ms);

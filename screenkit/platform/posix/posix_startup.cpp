@@ -13,7 +13,6 @@
 
 #include "cp437.h"
 #include "posix_terminfo.h"
-#include "posix_write.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ int open_screen() {
 
 }  // namespace
 
-Presentation check_start(const char* program_name) {
+StartProblem check_start() {
     // Descriptors 0 to 2 first, before anything can be opened onto them.
     StartFacts start{};
     start.input_open = descriptor_open(STDIN_FILENO);
@@ -51,21 +50,12 @@ Presentation check_start(const char* program_name) {
     start.output_terminal = start.output_open && isatty(STDOUT_FILENO) != 0;
     start.term = std::getenv("TERM");
     start.term_cursor = start.output_terminal ? term_cursor_addressing(start.term) : CursorAddressing::Unknown;
-    // ---- the choice of back end: a pipe or a file gets plain text, a
-    // terminal that cannot place the cursor the line console; only a closed
-    // descriptor refuses the start.
     const StartProblem problem = start_problem(start);
-    const Presentation presentation = presentation_for(problem);
-    if (presentation == Presentation::Refused) {
-        write_message(program_name, start_problem_text(problem));
-        std::exit(1);
-    }
-    // ---- end of the choice
     if (!descriptor_open(STDERR_FILENO)) {
         int fd = open("/dev/null", O_WRONLY);  // takes descriptor 2
         if (fd > STDERR_FILENO) close(fd);
     }
-    return presentation;
+    return problem;
 }
 
 void take_start_facts(PosixTerminal& term) {

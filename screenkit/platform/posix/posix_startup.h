@@ -4,12 +4,10 @@
 #pragma once
 
 #include "posix_terminal_state.h"
-#include "presentation.h"
 
-// Chooses how the program shows the guide (presentation.h); ends with
-// status 1 and a one-line message when a standard descriptor is closed.
-// Then makes sure descriptor 2 is open.
-Presentation check_start(const char* program_name);
+// What keeps the program from drawing on what it was given (None: nothing);
+// then makes sure descriptor 2 is open.
+StartProblem check_start();
 
 // Takes the locale's facts, finds the screen and keyboard ttys and opens
 // the screen non-blocking.

@@ -1,7 +1,9 @@
-// Everything the POSIX back end knows about its terminal, in one owner. The
-// back end's parts are passed this struct; signal handlers, which cannot be
-// passed anything, reach the one instance through `posix_terminal` and touch
-// only its `shared` part.
+// Everything the POSIX back end knows about its terminal, in one owner: the
+// one terminal object of the process, which shows the console model
+// (lifecycle.cpp implements its ConsoleIo side). The back end's parts are
+// passed this struct; signal handlers, which cannot be passed anything,
+// reach the one instance through `posix_terminal` and touch only its
+// `shared` part.
 #pragma once
 
 #include <signal.h>
@@ -11,6 +13,7 @@
 #include <cstddef>
 
 #include "caps_decision.h"
+#include "console.h"
 #include "key_pump.h"
 #include "renderer.h"
 #include "repeat_probe.h"
@@ -31,7 +34,8 @@ struct SignalShared {
     volatile sig_atomic_t pending_stop = 0;
     volatile sig_atomic_t pending_cont = 0;
     volatile sig_atomic_t pending_winch = 0;
-    volatile sig_atomic_t modes_on = 0;    // the program's tty mode and output modes are in force
+    volatile sig_atomic_t modes_on = 0;    // the program's tty mode is in force
+    volatile sig_atomic_t setup_sent = 0;  // bytes have gone to the screen since the mode was taken
     volatile sig_atomic_t drawn_rows = 0;  // the last terminal row showing something
 };
 
@@ -39,7 +43,12 @@ struct SignalShared {
 // bytes of its own frames, the rest is the system's signal frame.
 inline constexpr std::size_t fault_stack_bytes = 64 * 1024;
 
-struct PosixTerminal {
+struct PosixTerminal final : ConsoleIo {
+    Key wait_key(const ScreenModel& screen) override;
+    Key wait_press(const ScreenModel& screen) override;
+    void bell(const ScreenModel& screen) override;
+    [[noreturn]] void end_program(const ScreenModel& screen, int status) override;
+
     SignalShared shared;
 
     // ---- the main flow only
@@ -56,6 +65,7 @@ struct PosixTerminal {
     bool probe_applied = false;
     bool size_notice_shown = false;   // the window shows the "too small" line, not the frame
     bool ending = false;              // end_program has begun
+    bool bell_due = false;            // the bell rings with the next frame
 
     // The stack the fault handler runs on (memory only, never read as state).
     alignas(16) char fault_stack[fault_stack_bytes];
@@ -63,6 +73,3 @@ struct PosixTerminal {
 
 // The one terminal of the process.
 extern PosixTerminal posix_terminal;
-
-// CLOCK_MONOTONIC in milliseconds. Async-signal-safe.
-long long now_ms();

@@ -87,9 +87,31 @@ CursorAddressing in_dir(std::string_view dir, std::string_view dir_rest, const c
     return CursorAddressing::Unknown;
 }
 
-CursorAddressing in_system_dirs(const char* term) {
+// Directories already searched: each is searched once, however often a
+// list names it. Past `remembered_dirs` distinct ones a repeat is searched
+// again (right, only slower).
+constexpr std::size_t remembered_dirs = 64;
+
+struct Searched {
+    std::array<std::string_view, remembered_dirs> dirs{};
+    std::size_t count = 0;
+    bool system = false;  // the system's directories
+
+    // True the first time `dir` comes.
+    bool first_time(std::string_view dir) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (dirs[i] == dir) return false;
+        if (count < dirs.size()) dirs[count++] = dir;
+        return true;
+    }
+};
+
+CursorAddressing in_system_dirs(const char* term, Searched& searched) {
+    if (searched.system) return CursorAddressing::Unknown;
+    searched.system = true;
     for (const char* dir : system_dirs)
-        if (CursorAddressing a = in_dir(dir, {}, term); a != CursorAddressing::Unknown) return a;
+        if (searched.first_time(dir))
+            if (CursorAddressing a = in_dir(dir, {}, term); a != CursorAddressing::Unknown) return a;
     return CursorAddressing::Unknown;
 }
 
@@ -109,15 +131,22 @@ CursorAddressing term_cursor_addressing(const char* term) {
     if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
         if (CursorAddressing a = in_dir(home, "/.terminfo", term); a != CursorAddressing::Unknown) return a;
     }
+    Searched searched;
     if (const char* dirs = std::getenv("TERMINFO_DIRS"); dirs != nullptr) {
         for (const char* at = dirs;;) {
             const char* colon = std::strchr(at, ':');
             const std::size_t len = colon != nullptr ? static_cast<std::size_t>(colon - at) : std::strlen(at);
-            CursorAddressing a = len == 0 ? in_system_dirs(term) : in_dir({at, len}, {}, term);
+            const std::string_view dir(at, len);
+            CursorAddressing a = CursorAddressing::Unknown;
+            if (dir.empty()) {
+                a = in_system_dirs(term, searched);
+            } else if (searched.first_time(dir)) {
+                a = in_dir(dir, {}, term);
+            }
             if (a != CursorAddressing::Unknown) return a;
             if (colon == nullptr) break;
             at = colon + 1;
         }
     }
-    return in_system_dirs(term);
+    return in_system_dirs(term, searched);
 }

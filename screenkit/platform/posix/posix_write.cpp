@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <ctime>
 
-#include "posix_ending.h"
+#include "posix_clock.h"
+#include "reasons.h"
 
 namespace {
 
@@ -16,12 +15,6 @@ namespace {
 constexpr int write_check_ms = 100;
 
 }  // namespace
-
-long long now_ms() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<long long>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
 
 WriteEnd write_screen(const SignalShared& shared, const char* data, std::size_t len, int budget_ms,
                       bool watch_signals) {
@@ -52,12 +45,10 @@ WriteEnd write_screen(const SignalShared& shared, const char* data, std::size_t 
 }
 
 void write_message(const char* program_name, const char* reason) {
-    char line[256];
-    int n = std::snprintf(line, sizeof line, "%s: %s\n", program_name, reason);
-    if (n <= 0) return;
+    const MessageLine line = message_line(program_name, reason);
     signal(SIGPIPE, SIG_IGN);  // a closed standard error must not end the program by another cause
-    const char* p = line;
-    std::size_t len = std::min(static_cast<std::size_t>(n), sizeof line - 1);
+    const char* p = line.data.data();
+    std::size_t len = line.len;
     while (len > 0) {
         ssize_t w = write(STDERR_FILENO, p, len);
         if (w < 0 && errno == EINTR) continue;
@@ -67,10 +58,6 @@ void write_message(const char* program_name, const char* reason) {
     }
 }
 
-void send(PosixTerminal& term, std::string_view bytes) {
-    switch (write_screen(term.shared, bytes.data(), bytes.size(), -1, true)) {
-        case WriteEnd::Done: return;
-        case WriteEnd::Signalled: end_by_signal(term, term.shared.pending_end);
-        default: end_terminal_gone(term);
-    }
+WriteEnd send(PosixTerminal& term, std::string_view bytes) {
+    return write_screen(term.shared, bytes.data(), bytes.size(), -1, true);
 }

@@ -17,6 +17,6 @@ WriteEnd write_screen(const SignalShared& shared, const char* data, std::size_t 
 // Writes "<program>: <reason>" and a new line to standard error.
 void write_message(const char* program_name, const char* reason);
 
-// Writes to the screen with no time limit; ends the program if a
-// terminating signal comes meanwhile or the terminal has gone.
-void send(PosixTerminal& term, std::string_view bytes);
+// Writes to the screen with no time limit, giving up when a terminating
+// signal comes meanwhile (Signalled) or the terminal has gone (Gone).
+WriteEnd send(PosixTerminal& term, std::string_view bytes);

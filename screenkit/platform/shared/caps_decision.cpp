@@ -51,15 +51,3 @@ StartProblem start_problem(const StartFacts& facts) {
     if (facts.term_cursor == CursorAddressing::Missing) return StartProblem::CursorNotAddressable;
     return StartProblem::None;
 }
-
-const char* start_problem_text(StartProblem problem) {
-    switch (problem) {
-        case StartProblem::None: return "";
-        case StartProblem::InputClosed: return "standard input is closed";
-        case StartProblem::OutputClosed: return "standard output is closed";
-        case StartProblem::OutputNotTerminal: return "standard output is not a terminal";
-        case StartProblem::NoTerminalType: return "TERM is not set, so the terminal cannot be used";
-        case StartProblem::CursorNotAddressable: return "the terminal named by TERM cannot move the cursor";
-    }
-    return "";
-}

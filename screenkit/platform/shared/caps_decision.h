@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "reasons.h"
 #include "renderer.h"
 #include "terminfo_entry.h"
 
@@ -36,18 +37,6 @@ struct TerminalFacts {
 
 TerminalCaps decide_caps(const TerminalFacts& facts);
 
-// Why a program cannot draw a full screen on what it was given, checked
-// before anything is opened or drawn; presentation.h says what it does
-// instead.
-enum class StartProblem : std::uint8_t {
-    None,
-    InputClosed,
-    OutputClosed,
-    OutputNotTerminal,
-    NoTerminalType,      // TERM unset or empty
-    CursorNotAddressable,  // TERM names a terminal that cannot move the cursor
-};
-
 struct StartFacts {
     bool input_open = true;
     bool output_open = true;
@@ -62,5 +51,3 @@ struct StartFacts {
 };
 
 StartProblem start_problem(const StartFacts& facts);
-// The reason, as the tail of a one-line message ("remedies: <reason>").
-const char* start_problem_text(StartProblem problem);

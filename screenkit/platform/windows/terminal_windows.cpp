@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "caps_decision.h"
+#include "reasons.h"
 #include "terminal_windows_core.h"
 
 namespace {
@@ -44,6 +45,16 @@ struct Win32Console {
 
 Win32Console win;
 WindowsConsole console;
+
+// The one terminal object of the process: the ConsoleIo over `console`.
+struct WindowsTerminal final : ConsoleIo {
+    Key wait_key(const ScreenModel& screen) override;
+    Key wait_press(const ScreenModel& screen) override;
+    void bell(const ScreenModel& screen) override;
+    [[noreturn]] void end_program(const ScreenModel& screen, int status) override;
+};
+
+WindowsTerminal terminal;
 
 bool valid(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
 
@@ -271,18 +282,13 @@ bool start_chunk_reader() {
 }
 
 [[noreturn]] void console_gone() {
-    console_leave(console, nullptr, "the terminal cannot be written to");
+    console_leave(console, nullptr, end_reason_text(EndReason::TerminalGone));
     ExitProcess(1);
 }
 
 }  // namespace
 
-Terminal& process_terminal() {
-    static Terminal terminal;
-    return terminal;
-}
-
-Presentation Terminal::start(const char* program_name) {
+StartedTerminal start_terminal(const char* program_name) {
     console.name = program_name;
     console.calls = win32_calls;
     win.in = GetStdHandle(STD_INPUT_HANDLE);
@@ -298,7 +304,7 @@ Presentation Terminal::start(const char* program_name) {
     start.term_names_terminal = false;  // the console has no TERM
     // Redirected output gets plain text; the console has no TERM, so no line mode.
     const StartProblem problem = start_problem(start);
-    if (presentation_for(problem) == Presentation::PlainText) return Presentation::PlainText;
+    if (presentation_for(problem) == Presentation::PlainText) return {Presentation::PlainText, nullptr};
     if (problem != StartProblem::None) refuse_to_start(start_problem_text(problem));
 
     WindowsStartFacts facts;
@@ -306,16 +312,16 @@ Presentation Terminal::start(const char* program_name) {
     facts.no_color = std::getenv("NO_COLOR");
     // Without the wake-up event, waits look at the control flags now and then.
     win.wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!facts.console_input && !start_chunk_reader()) refuse_to_start("cannot wait for input");
-    console_start(console, facts);
-    return Presentation::FullScreen;
+    if (!facts.console_input && !start_chunk_reader()) refuse_to_start(end_reason_text(EndReason::CannotWait));
+    if (!console_start(console, facts)) refuse_to_start(end_reason_text(EndReason::HandlersNotInstalled));
+    return {Presentation::FullScreen, &terminal};
 }
 
-void Terminal::bell(const ScreenModel& screen) {
+void WindowsTerminal::bell(const ScreenModel& screen) {
     if (!console_bell(console, screen)) console_gone();
 }
 
-void Terminal::end_program(const ScreenModel& screen, int status) {
+void WindowsTerminal::end_program(const ScreenModel& screen, int status) {
     console_end(console, screen);
     std::exit(status);
 }
@@ -327,7 +333,7 @@ Key next_key(const ScreenModel& screen, KeyUnit unit) {
     switch (got.end) {
         case WaitEnd::Key: return got.key;
         case WaitEnd::InputClosed:
-            console_leave(console, &screen, "input closed");
+            console_leave(console, &screen, end_reason_text(EndReason::InputClosed));
             std::exit(1);
         case WaitEnd::ConsoleGone: console_gone();
     }
@@ -336,6 +342,6 @@ Key next_key(const ScreenModel& screen, KeyUnit unit) {
 
 }  // namespace
 
-Key Terminal::wait_key(const ScreenModel& screen) { return next_key(screen, KeyUnit::Key); }
+Key WindowsTerminal::wait_key(const ScreenModel& screen) { return next_key(screen, KeyUnit::Key); }
 
-Key Terminal::wait_press(const ScreenModel& screen) { return next_key(screen, KeyUnit::Press); }
+Key WindowsTerminal::wait_press(const ScreenModel& screen) { return next_key(screen, KeyUnit::Press); }

@@ -2,12 +2,15 @@
 #include "terminal_windows_core.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
 #include "caps_decision.h"
 #include "cp437.h"
 #include "cursor_moves.h"
+#include "reasons.h"
+#include "restore_bytes.h"
+#include "size_notice.h"
+#include "suspend_key.h"
 #include "text_style.h"
 
 namespace {
@@ -16,9 +19,6 @@ namespace {
 // older consoles send no size record when only the window changes.
 constexpr int size_check_ms = 250;
 
-// Default colours, autowrap, and the cursor as it was at start.
-constexpr std::string_view restore_bytes_cursor_shown = "\x1b[m\x1b[?7h\x1b[?25h";
-constexpr std::string_view restore_bytes_cursor_hidden = "\x1b[m\x1b[?7h\x1b[?25l";
 // Saves and restores the cursor: a console that interprets it leaves the
 // cursor where it was, one that stores the characters moves it on.
 constexpr std::string_view vt_probe = "\x1b" "7" "\x1b" "8";
@@ -66,6 +66,7 @@ void take_window_size(WindowsConsole& wc) {
     caps.cols = cols;
     renderer_invalidate(wc.renderer);
     wc.shown.valid = false;
+    wc.size_notice_shown = false;
 }
 
 // The PC attribute as the console shows it: as it is with colour; without,
@@ -198,6 +199,13 @@ void to_fresh_row(WindowsConsole& wc) {
         return;
     }
     if (wc.calls.set_cursor_position(wc.calls.ctx, win.left, win.top + row - 1)) (void)send(wc, "\r\n");
+}
+
+// The model on the console by the path chosen at start.
+bool show(WindowsConsole& wc, const ScreenModel& screen) {
+    const bool ok = wc.path == OutputPath::Vt ? send(wc, render(wc.renderer, screen)) : present_cells(wc, screen);
+    wc.drawn_rows = last_drawn_row(screen, wc.renderer.caps.rows, wc.renderer.caps.cols);
+    return ok;
 }
 
 // ---- start ---------------------------------------------------------------------
@@ -355,10 +363,10 @@ bool wait_input(WindowsConsole& wc, int timeout_ms) {
 
 }  // namespace
 
-void console_start(WindowsConsole& wc, const WindowsStartFacts& facts) {
+bool console_start(WindowsConsole& wc, const WindowsStartFacts& facts) {
     // The handler first: a Ctrl-Break or a close from here on restores
     // whatever has been changed.
-    (void)wc.calls.install_control_handler(wc.calls.ctx);
+    if (!wc.calls.install_control_handler(wc.calls.ctx)) return false;
     ConsoleCursorShape cursor{};
     if (wc.calls.get_cursor_shape(wc.calls.ctx, &cursor)) wc.saved.cursor = cursor;
     ConsoleWindow window{};
@@ -380,19 +388,27 @@ void console_start(WindowsConsole& wc, const WindowsStartFacts& facts) {
     wc.renderer.caps.rows = 0;  // unknown: the first frame reads the window
     take_window_size(wc);
     renderer_invalidate(wc.renderer);
+    return true;
 }
 
 bool console_present(WindowsConsole& wc, const ScreenModel& screen) {
     if (wc.restored.load()) return true;
     take_window_size(wc);
-    bool ok = false;
-    if (wc.path == OutputPath::Vt) {
-        ok = send(wc, render(wc.renderer, screen));
-    } else {
-        ok = present_cells(wc, screen);
+    const TerminalCaps& caps = wc.renderer.caps;
+    const SizeNeeded need = entry_line_needs(screen, caps.rows, caps.cols);
+    if (need.any() && !wc.ending) {
+        if (wc.size_notice_shown) return true;
+        wc.size_notice_shown = true;
+        // The notice is a screen of its own: blank, its line at the top.
+        static ScreenModel notice;
+        notice = ScreenModel{};
+        const SizeNoticeText text = size_notice_text(need, caps.rows, caps.cols);
+        for (std::size_t i = 0; i < text.len; ++i)
+            notice.at(1, static_cast<int>(i) + 1).glyph = static_cast<std::uint8_t>(text.data[i]);
+        return show(wc, notice);
     }
-    wc.drawn_rows = last_drawn_row(screen, wc.renderer.caps.rows, wc.renderer.caps.cols);
-    return ok;
+    wc.size_notice_shown = false;
+    return show(wc, screen);
 }
 
 KeyWait console_wait_key(WindowsConsole& wc, const ScreenModel& screen, KeyUnit unit) {
@@ -414,10 +430,8 @@ KeyWait console_wait_key(WindowsConsole& wc, const ScreenModel& screen, KeyUnit 
             wc.pump, unit, [&] { return wc.calls.now_ms(wc.calls.ctx); },
             [&](int timeout_ms) { return wait_input(wc, timeout_ms); });
         if (step.status == PumpStatus::Key) {
-            Key key = step.key;
             // No job control here: Ctrl-Z is an ordinary control key.
-            if (key.code == KeyCode::Suspend) key = Key{KeyCode::Control, 0x1A};
-            return {WaitEnd::Key, key};
+            return {WaitEnd::Key, without_job_control(step.key)};
         }
         // No replies are asked for here; a Ctrl-Break goes first.
         if (step.status != PumpStatus::Wait || wc.pending_break.load() > 0) continue;
@@ -442,7 +456,7 @@ void console_restore(WindowsConsole& wc) {
     if (s.in_mode_changed.load()) (void)calls.set_mode(calls.ctx, ConsoleStream::Input, s.in_mode);
     if (s.out_mode_changed.load()) {
         if (wc.path == OutputPath::Vt && wc.writes_in_flight.load() == 0) {
-            std::string_view bytes = s.cursor.visible ? restore_bytes_cursor_shown : restore_bytes_cursor_hidden;
+            std::string_view bytes = s.cursor.visible ? restore_output_bytes : restore_output_bytes_cursor_hidden;
             std::size_t written = 0;
             while (!bytes.empty() && calls.write(calls.ctx, bytes.data(), bytes.size(), &written) && written > 0)
                 bytes.remove_prefix(std::min(written, bytes.size()));
@@ -454,6 +468,7 @@ void console_restore(WindowsConsole& wc) {
 }
 
 void console_end(WindowsConsole& wc, const ScreenModel& screen) {
+    wc.ending = true;
     (void)console_present(wc, screen);
     console_restore(wc);
 }
@@ -465,10 +480,8 @@ void console_leave(WindowsConsole& wc, const ScreenModel* screen, const char* re
 }
 
 void console_message(WindowsConsole& wc, const char* reason) {
-    char line[256];
-    const int n = std::snprintf(line, sizeof line, "%s: %s\n", wc.name, reason);
-    if (n > 0)
-        wc.calls.write_error(wc.calls.ctx, line, std::min(static_cast<std::size_t>(n), sizeof line - 1));
+    const MessageLine line = message_line(wc.name, reason);
+    wc.calls.write_error(wc.calls.ctx, line.data.data(), line.len);
 }
 
 bool console_control(WindowsConsole& wc, ControlEvent event) {

@@ -94,6 +94,8 @@ struct WindowsConsole {
     SavedConsole saved;
     bool console_input = false;  // keys are console records, not bytes from a pipe
     bool size_changed = false;   // a size record came, or a while passed: look at the window
+    bool size_notice_shown = false;  // the window shows the "too small" line, not the frame
+    bool ending = false;             // console_end has begun: the last frame is left clipped
     int drawn_rows = 0;               // the last window row showing anything
 
     std::atomic<int> pending_ctrl_c{0};
@@ -109,10 +111,14 @@ struct WindowsStartFacts {
 };
 
 // Installs the control handler, then sets the console up: the output path,
-// the code page, the input mode, the capabilities.
-void console_start(WindowsConsole& wc, const WindowsStartFacts& facts);
+// the code page, the input mode, the capabilities. False, with nothing
+// changed, when the handler cannot be installed: the console could not be
+// restored on every way out (the start is refused, as on POSIX).
+bool console_start(WindowsConsole& wc, const WindowsStartFacts& facts);
 
-// Shows the model; false when the console cannot be written to.
+// Shows the model, or where the window cannot show the line being edited,
+// the window-too-small notice (once, until the window changes or the line
+// fits); false when the console cannot be written to.
 bool console_present(WindowsConsole& wc, const ScreenModel& screen);
 
 enum class WaitEnd : std::uint8_t { Key, InputClosed, ConsoleGone };

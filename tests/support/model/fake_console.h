@@ -40,6 +40,7 @@ struct FakeConsole {
     std::size_t write_limit = 0;  // a write takes at most this many bytes; 0: all
     bool sends_releases = true;   // each key press handed out is followed by its release
     bool sends_focus = true;      // each wait's records come after a focus event (the window was clicked)
+    bool handler_fails = false;  // the control handler cannot be installed
 
     // Its settings, as a fresh console has them.
     std::uint32_t in_mode = 0x01F7;

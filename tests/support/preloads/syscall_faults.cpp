@@ -5,11 +5,17 @@
 // each fault go to GUIDE_FAULT_LOG at exit. GUIDE_FAULT_CRASH=SEGV, BUS,
 // FPE or ILL makes the read of a '!' from the terminal fault for real, in
 // the program's own stack, to check what the program does on a fault.
+// GUIDE_WRITE_LOG names a file that gets one line per write on a terminal
+// descriptor, its length, as it happens (faults or not), so that a test
+// can count the writes a burst of keys costs. GUIDE_OPEN_LOG names a file
+// that gets, at exit, the count of files opened whose path holds
+// "terminfo", to count the places a terminfo search looks.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -33,6 +39,8 @@ Counts counts;
 unsigned long long rng_state;
 bool faults_on;
 char crash_kind[8];
+const char* writes_path;
+unsigned long terminfo_opens;
 
 void init() {
     static bool done = false;
@@ -43,6 +51,17 @@ void init() {
         faults_on = true;
     }
     if (const char* crash = getenv("GUIDE_FAULT_CRASH")) strncpy(crash_kind, crash, sizeof crash_kind - 1);
+    writes_path = getenv("GUIDE_WRITE_LOG");
+}
+
+// One line with the length of a terminal write, appended to the write log.
+void log_write(write_fn real, size_t len) {
+    const int fd = open(writes_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    char line[32];
+    const int n = snprintf(line, sizeof line, "%zu\n", len);
+    if (n > 0) (void)real(fd, line, static_cast<size_t>(n));
+    close(fd);
 }
 
 unsigned next_random() {
@@ -78,6 +97,19 @@ bool on_terminal(int fd) { return isatty(fd) != 0; }
     abort();
 }
 
+__attribute__((destructor)) void write_open_log() {
+    const char* path = getenv("GUIDE_OPEN_LOG");
+    if (path == nullptr) return;
+    if (FILE* f = fopen(path, "w")) {
+        fprintf(f, "%lu\n", terminfo_opens);
+        fclose(f);
+    }
+}
+
+void count_open(const char* path) {
+    if (path != nullptr && strstr(path, "terminfo") != nullptr) ++terminfo_opens;
+}
+
 __attribute__((destructor)) void write_log() {
     const char* path = getenv("GUIDE_FAULT_LOG");
     if (path == nullptr || !faults_on) return;
@@ -94,6 +126,7 @@ __attribute__((destructor)) void write_log() {
 extern "C" ssize_t write(int fd, const void* buf, size_t len) {
     static const auto real = reinterpret_cast<write_fn>(dlsym(RTLD_NEXT, "write"));
     init();
+    if (writes_path != nullptr && len > 0 && on_terminal(fd)) log_write(real, len);
     if (faults_on && len > 0 && on_terminal(fd) && next_random() % fault_one_in == 0) {
         switch (next_random() % 3) {
             case 0:
@@ -140,4 +173,26 @@ extern "C" int poll(struct pollfd* fds, nfds_t count, int timeout_ms) {
         return -1;
     }
     return real(fds, count, timeout_ms);
+}
+
+using open_fn = int (*)(const char*, int, ...);
+
+extern "C" int open(const char* path, int flags, ...) {
+    static const auto real = reinterpret_cast<open_fn>(dlsym(RTLD_NEXT, "open"));
+    count_open(path);
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
+    va_end(args);
+    return real(path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    static const auto real = reinterpret_cast<open_fn>(dlsym(RTLD_NEXT, "open64"));
+    count_open(path);
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
+    va_end(args);
+    return real(path, flags, mode);
 }

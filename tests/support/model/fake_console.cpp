@@ -20,7 +20,7 @@ struct FakeConsoleCalls {
 
     static bool install_control_handler(void* ctx) {
         of(ctx).log.push_back("handler");
-        return true;
+        return !of(ctx).handler_fails;
     }
     static bool get_mode(void* ctx, ConsoleStream s, std::uint32_t* mode) {
         FakeConsole& f = of(ctx);

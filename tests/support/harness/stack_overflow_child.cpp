@@ -20,7 +20,7 @@ int deeper(int depth) {
 }  // namespace
 
 int main() {
-    process_terminal().start("stack_overflow_child");
+    (void)start_terminal("stack_overflow_child");
     (void)!write(STDOUT_FILENO, "taken", 5);
     char byte = 0;
     (void)!read(STDIN_FILENO, &byte, 1);
