@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "cell_words.h"
+
 void emit_style(Emitter& e, const TextStyle& style) {
     if (e.state.style_known && e.state.style == style) return;
     add_style_change(e.out, e.state.style_known ? &e.state.style : nullptr, style);
@@ -67,20 +69,44 @@ namespace {
 
 // Writes cells from cells[k] on, up to `count`, for as long as each goes
 // out as its own glyph's bytes alone: no character set to select, no
-// repeat to weigh, not the corner cell. Returns where it stopped. The
-// length is kept in a local, as the stores of bytes could alias it.
+// repeat to weigh, not the corner cell. Returns where it stopped. Four
+// cells at a time while none equals the next; the length is kept in a
+// local, as the stores of bytes could alias it.
 int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner) {
     OutBuffer& out = e.out;
     if (out.data.size() - out.len < static_cast<std::size_t>(count - k) * sizeof(Glyph::bytes)) return k;
     char* o = out.data.data() + out.len;
-    const CharSet shown = e.state.char_set;
-    for (; k < count && k != corner; ++k) {
-        const Cell cell = cells[k];
-        const Glyph& glyph = e.looks.glyphs[cell.glyph];
-        if ((glyph.set != CharSet::Either && glyph.set != shown) || (glyph.repeats && k + 1 < count && same_bits(cells[k + 1], cell)))
-            break;
+    const Glyph* glyphs = e.looks.glyphs.data();
+    const std::uint8_t shown = charset_bit(e.state.char_set);
+    // The words' cells and the cell after each stay before the corner and
+    // inside the span.
+    const int words_end = corner >= k && corner < count ? corner : count - 1;
+    const auto put = [&o](const Glyph& glyph) {
         std::memcpy(o, glyph.bytes, sizeof glyph.bytes);
         o += glyph.len;
+    };
+    for (;;) {
+        if (cell_words) {
+            for (; k + cells_per_word <= words_end; k += cells_per_word) {
+                const std::uint64_t w = load_cells(cells + k);
+                if (nonzero_lanes(w ^ load_cells(cells + k + 1)) != all_lanes) break;
+                const Glyph& g0 = glyphs[w & 0xFF];
+                const Glyph& g1 = glyphs[(w >> 16) & 0xFF];
+                const Glyph& g2 = glyphs[(w >> 32) & 0xFF];
+                const Glyph& g3 = glyphs[(w >> 48) & 0xFF];
+                if ((g0.plain_in & g1.plain_in & g2.plain_in & g3.plain_in & shown) == 0) break;
+                put(g0);
+                put(g1);
+                put(g2);
+                put(g3);
+            }
+        }
+        if (k >= count || k == corner) break;
+        const Cell cell = cells[k];
+        const Glyph& glyph = glyphs[cell.glyph];
+        if ((glyph.plain_in & shown) == 0 || (glyph.repeats && k + 1 < count && same_bits(cells[k + 1], cell))) break;
+        put(glyph);
+        ++k;
     }
     out.len = static_cast<std::size_t>(o - out.data.data());
     return k;

@@ -18,8 +18,12 @@ struct alignas(8) Glyph {
     std::uint8_t len;
     CharSet set;
     bool repeats;  // the terminal proved it repeats this glyph with ESC [ n b
-
+    // The character sets, as charset_bit has them, that let its bytes alone
+    // draw it: all for a glyph in either set, else its own.
+    std::uint8_t plain_in;
 };
+
+constexpr std::uint8_t charset_bit(CharSet set) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(set)); }
 
 using GlyphTable = std::array<Glyph, 256>;
 
