@@ -47,3 +47,30 @@ constexpr std::uint64_t small_zero_lanes(std::uint64_t x) { return ~(x + lanes(0
 inline int first_lane(std::uint64_t flags) { return std::countr_zero(flags) / 16; }
 inline int last_lane(std::uint64_t flags) { return (63 - std::countl_zero(flags)) / 16; }
 constexpr int count_lanes(std::uint64_t flags) { return static_cast<int>(((flags >> 15) * lanes(1)) >> 48); }
+
+// Eight cells as one vector, where the compiler has vector types (GCC and
+// clang, on any target: without vector registers it splits them). Its
+// comparisons give lanes of all ones or zero.
+#if defined(__GNUC__)
+inline constexpr bool cell_vectors = cell_words;
+using CellVector = std::uint16_t __attribute__((vector_size(16)));
+using LaneMask = std::int16_t __attribute__((vector_size(16)));
+inline constexpr int cells_per_vector = 8;
+
+inline CellVector load_vector(const Cell* cells) {
+    CellVector v;
+    std::memcpy(&v, cells, sizeof v);
+    return v;
+}
+
+// The first lane of `mask` that is zero; cells_per_vector when none is.
+inline int first_clear_lane(LaneMask mask) {
+    std::uint64_t half[2];
+    std::memcpy(half, &mask, sizeof half);
+    if (~half[0] != 0) return std::countr_zero(~half[0]) / 16;
+    if (~half[1] != 0) return cells_per_word + std::countr_zero(~half[1]) / 16;
+    return cells_per_vector;
+}
+#else
+inline constexpr bool cell_vectors = false;
+#endif

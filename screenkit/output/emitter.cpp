@@ -70,17 +70,17 @@ namespace {
 // Writes cells from cells[k] on, up to `count`, for as long as each goes
 // out as its own glyph's bytes alone: no character set to select, no
 // repeat to weigh, not the corner cell. Returns where it stopped. Four
-// cells at a time while none equals the next; the length is kept in a
-// local, as the stores of bytes could alias it.
+// cells at a time where no three equal cells meet and no pair crosses into
+// the next four: two equal cells go out as two glyphs whether the terminal
+// repeats or not (ESC [ b is never shorter than one glyph). The length is
+// kept in a local, as the stores of bytes could alias it.
 int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner) {
     OutBuffer& out = e.out;
     if (out.data.size() - out.len < static_cast<std::size_t>(count - k) * sizeof(Glyph::bytes)) return k;
     char* o = out.data.data() + out.len;
     const Glyph* glyphs = e.looks.glyphs.data();
     const std::uint8_t shown = charset_bit(e.state.char_set);
-    // The words' cells and the cell after each stay before the corner and
-    // inside the span.
-    const int words_end = corner >= k && corner < count ? corner : count - 1;
+    const int words_end = corner >= k && corner < count ? corner : count;
     const auto put = [&o](const Glyph& glyph) {
         std::memcpy(o, glyph.bytes, sizeof glyph.bytes);
         o += glyph.len;
@@ -89,7 +89,11 @@ int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner)
         if (cell_words) {
             for (; k + cells_per_word <= words_end; k += cells_per_word) {
                 const std::uint64_t w = load_cells(cells + k);
-                if (nonzero_lanes(w ^ load_cells(cells + k + 1)) != all_lanes) break;
+                // The cell after the four; past the span, one that joins no run.
+                std::uint16_t after = static_cast<std::uint16_t>(~(w >> 48));
+                if (k + cells_per_word < count) std::memcpy(&after, cells + k + cells_per_word, sizeof after);
+                const std::uint64_t pairs = ~nonzero_lanes(w ^ ((w >> 16) | std::uint64_t{after} << 48)) & all_lanes;
+                if ((pairs & (pairs << 16)) != 0 || (pairs >> 63) != 0) break;
                 const Glyph& g0 = glyphs[w & 0xFF];
                 const Glyph& g1 = glyphs[(w >> 16) & 0xFF];
                 const Glyph& g2 = glyphs[(w >> 32) & 0xFF];
@@ -104,7 +108,14 @@ int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner)
         if (k >= count || k == corner) break;
         const Cell cell = cells[k];
         const Glyph& glyph = glyphs[cell.glyph];
-        if ((glyph.plain_in & shown) == 0 || (glyph.repeats && k + 1 < count && same_bits(cells[k + 1], cell))) break;
+        if ((glyph.plain_in & shown) == 0) break;
+        if (glyph.repeats && k + 1 < count && same_bits(cells[k + 1], cell)) {
+            // Two equal cells but not three, and not the corner: two glyphs,
+            // as the run would be.
+            if (k + 1 == corner || (k + 2 < count && same_bits(cells[k + 2], cell))) break;
+            put(glyph);
+            ++k;
+        }
         put(glyph);
         ++k;
     }

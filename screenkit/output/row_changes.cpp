@@ -19,6 +19,14 @@ struct Row {
     // The first column from `col` on whose cells differ in any bit; cols + 1
     // when none does.
     int next_difference(int col) const {
+#if defined(__GNUC__)
+        if (cell_vectors) {
+            for (; col + cells_per_vector - 1 <= cols; col += cells_per_vector) {
+                const int lane = first_clear_lane(load_vector(&shown[col - 1]) == load_vector(&wanted[col - 1]));
+                if (lane < cells_per_vector) return col + lane;
+            }
+        }
+#endif
         if (cell_words) {
             for (; col + cells_per_word - 1 <= cols; col += cells_per_word) {
                 const std::uint64_t x = load_cells(&shown[col - 1]) ^ load_cells(&wanted[col - 1]);
@@ -58,21 +66,41 @@ struct Row {
         return changed;
     }
 
-    // How far from `col` the common case of span_end goes, four cells at a
-    // time: up to the first cell, within the row's last content, that is not
-    // in `attr`, has the glyph shown, is blank over a shown blank or equals
-    // the cell after it.
+    // How far from `col` the common case of span_end goes, eight or four
+    // cells at a time: up to the first cell, within the row's last content,
+    // that is not in `attr`, has the glyph shown, is blank over a shown
+    // blank or begins three equal cells. A pair of equal cells needs no stop:
+    // span_end would take both as one run of two, the second trimmed off
+    // where it is unchanged, which the second's own test does here.
     int text_run_end(int col, int content_end, std::uint8_t attr) const {
         if (!cell_words || !by_words) return col;
+        // The two cells after each are read too: up to the row's end.
+#if defined(__GNUC__)
+        if (cell_vectors) {
+            const CellVector attr_lanes = CellVector{} + attr;
+            for (; col + cells_per_vector - 1 <= content_end && col + cells_per_vector + 1 <= cols;
+                 col += cells_per_vector) {
+                const CellVector w = load_vector(&wanted[col - 1]);
+                const CellVector s = load_vector(&shown[col - 1]);
+                const CellVector next = load_vector(&wanted[col]);
+                const CellVector after_next = load_vector(&wanted[col + 1]);
+                const LaneMask go = (((w ^ s) & 0xFF) != 0) & (((w | s) & 0xDF) != 0) & ((w >> 8) == attr_lanes) &
+                                    ((w != next) | (next != after_next));
+                const int lane = first_clear_lane(go);
+                if (lane < cells_per_vector) return col + lane;
+            }
+        }
+#endif
         const std::uint64_t attr_bits = lanes(attr);
-        // The cells after the word's are read too: its last may not be the row's.
-        for (; col + cells_per_word - 1 <= content_end && col + cells_per_word <= cols; col += cells_per_word) {
+        for (; col + cells_per_word - 1 <= content_end && col + cells_per_word + 1 <= cols; col += cells_per_word) {
             const std::uint64_t w = load_cells(&wanted[col - 1]);
             const std::uint64_t s = load_cells(&shown[col - 1]);
             const std::uint64_t next = load_cells(&wanted[col]);
+            const std::uint64_t after_next = load_cells(&wanted[col + 1]);
             const std::uint64_t go = small_nonzero_lanes((w ^ s) & glyph_lanes) &
                                      small_nonzero_lanes((w | s) & blank_test_lanes) &
-                                     small_zero_lanes(((w >> 8) & glyph_lanes) ^ attr_bits) & nonzero_lanes(w ^ next);
+                                     small_zero_lanes(((w >> 8) & glyph_lanes) ^ attr_bits) &
+                                     (nonzero_lanes(w ^ next) | nonzero_lanes(next ^ after_next));
             if (go != all_lanes) return col + first_lane(go ^ all_lanes);
         }
         return col;
