@@ -162,6 +162,27 @@ void emit_glyphs_as_shown(Emitter& e, const Cell* cells, int count) {
     advance_cursor(e, count);
 }
 
+bool emit_glyphs_if_shorter(Emitter& e, const Cell* cells, int count, int limit) {
+    if (!e.state.style_known) return false;
+    OutBuffer& out = e.out;
+    const std::size_t start = out.len;
+    const std::uint8_t shown = charset_bit(e.state.char_set);
+    for (int k = 0; k < count; ++k) {
+        const Glyph& glyph = e.looks.glyphs[cells[k].glyph];
+        if (!(e.looks.styles[cells[k].attr] == e.state.style) || (glyph.plain_in & shown) == 0) {
+            out.len = start;
+            return false;
+        }
+        out.add_short(glyph.bytes, glyph.len);
+    }
+    if (out.len - start >= static_cast<std::size_t>(limit)) {
+        out.len = start;
+        return false;
+    }
+    advance_cursor(e, count);
+    return true;
+}
+
 void emit_erase_line_tail(Emitter& e) {
     emit_erase_style(e);
     e.out.add("\x1b[K");

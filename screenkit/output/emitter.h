@@ -45,6 +45,9 @@ void emit_cells(Emitter& e, int row, int col, const Cell* cells, int count);
 // The glyphs of `count` cells from the cursor, as the terminal shows them
 // already: same style and character set, so nothing else is sent.
 void emit_glyphs_as_shown(Emitter& e, const Cell* cells, int count);
+// The same when every cell is in the selected style and character set and
+// all take fewer than `limit` bytes; otherwise nothing. Whether it wrote.
+bool emit_glyphs_if_shorter(Emitter& e, const Cell* cells, int count, int limit);
 
 // ESC [ K from the cursor, in the erase style.
 void emit_erase_line_tail(Emitter& e);

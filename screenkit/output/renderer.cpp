@@ -66,13 +66,9 @@ struct Pass {
         const int gap = col - cursor().col;
         // Any move along the row costs at least ESC [ n C; fewer bytes of
         // re-sent cells settle it without weighing the moves.
-        if (on_row && gap > 0 && gap <= max_gap_cells) {
-            const int cost = resend_cost(row, cursor().col, col);
-            if (cost >= 0 && cost < csi_length(gap)) {
-                resend(row, col);
-                return;
-            }
-        }
+        if (on_row && gap > 0 && gap <= max_gap_cells &&
+            emit_glyphs_if_shorter(emit, wanted(row, cursor().col), gap, csi_length(gap)))
+            return;
         const CursorMove direct = cursor_move(caps, cursor(), row, col);
         if (col > 1 && col - 1 <= max_gap_cells && !(on_row && cursor().col == 1)) {
             const int cost = resend_cost(row, 1, col);
