@@ -50,7 +50,7 @@ GlyphTable build_glyph_table(const TerminalCaps& caps) {
         Glyph& glyph = table[i];
         glyph = caps.utf8 ? utf8_glyphs[i] : legacy_glyph(caps, g);
         glyph.repeats = glyph.len == 1 ? caps.rep : caps.rep_utf8;
-        glyph.plain_in = glyph.set == CharSet::Either ? 0xFF : charset_bit(glyph.set);
+        glyph.plain_in = glyph.set == CharSet::Either ? charset_bit_all : charset_bit(glyph.set);
     }
     return table;
 }

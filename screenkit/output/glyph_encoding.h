@@ -24,6 +24,8 @@ struct alignas(8) Glyph {
 };
 
 constexpr std::uint8_t charset_bit(CharSet set) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(set)); }
+// The plain_in of a glyph in either set.
+inline constexpr std::uint8_t charset_bit_all = 0xFF;
 
 using GlyphTable = std::array<Glyph, 256>;
 
