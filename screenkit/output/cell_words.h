@@ -56,6 +56,7 @@ inline constexpr bool cell_vectors = cell_words;
 using CellVector = std::uint16_t __attribute__((vector_size(16)));
 using LaneMask = std::int16_t __attribute__((vector_size(16)));
 inline constexpr int cells_per_vector = 8;
+inline constexpr std::uint16_t erased_test_mask = background_mask << 8 | 0xDF;
 
 inline CellVector load_vector(const Cell* cells) {
     CellVector v;
@@ -70,6 +71,12 @@ inline int first_clear_lane(LaneMask mask) {
     if (~half[0] != 0) return std::countr_zero(~half[0]) / 16;
     if (~half[1] != 0) return cells_per_word + std::countr_zero(~half[1]) / 16;
     return cells_per_vector;
+}
+// The sum of the lanes, each from 0 to 0x3FFF.
+inline int sum_lanes(LaneMask v) {
+    std::uint64_t half[2];
+    std::memcpy(half, &v, sizeof half);
+    return static_cast<int>(((half[0] * lanes(1)) >> 48) + ((half[1] * lanes(1)) >> 48));
 }
 #else
 inline constexpr bool cell_vectors = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "cell_words.h"
 
 namespace {
 
@@ -45,9 +46,36 @@ int row_bytes(const CellLooks& looks, const Cell* line, int cols) {
 // estimate runs. Of what row_bytes counts for a cell with content, at least
 // a byte of glyph unless it equals the cell before it, and at least a byte
 // of gap after a blank (the first content of the row: the whole move).
-// Branch-free over the row's cells as numbers, so that the compiler runs it
-// several cells at a time.
+// Branch-free over the row's cells as numbers: eight at a time where the
+// compiler has vector types (the last eight of the row overlapping the
+// ones before, their repeated lanes left out), else as the compiler's own
+// loop over a copy of the row.
 int row_bytes_at_least(const Cell* line, int cols) {
+#if defined(__GNUC__)
+    if (cell_vectors && cols >= cells_per_vector + 1) {
+        // Column 1 has nothing to repeat and a gap before it.
+        const int first = looks_erased(line[0]) ? 0 : 1;
+        LaneMask glyphs{};
+        LaneMask gaps{};
+        const auto add = [&](int col, LaneMask keep) {
+            const CellVector here = load_vector(&line[col]);
+            const CellVector left = load_vector(&line[col - 1]);
+            const LaneMask here_content = ((here & erased_test_mask) != 0) & keep;
+            glyphs -= here_content & (here != left);
+            gaps -= here_content & ((left & erased_test_mask) == 0);
+        };
+        int col = 1;
+        for (; col + cells_per_vector <= cols; col += cells_per_vector) add(col, ~LaneMask{});
+        if (col < cols) {
+            constexpr LaneMask lane_index = {0, 1, 2, 3, 4, 5, 6, 7};
+            const int repeated = col - (cols - cells_per_vector);
+            add(cols - cells_per_vector, lane_index >= static_cast<std::int16_t>(repeated));
+        }
+        const int glyph_bytes = first + sum_lanes(glyphs);
+        const int gap_bytes = first + sum_lanes(gaps);
+        return glyph_bytes + gap_bytes + (gap_bytes > 0 ? row_move_bytes - 1 : 0);
+    }
+#endif
     std::uint16_t bits[screen_cols + 1];
     bits[0] = cell_bits(erased_cell);  // before column 1: nothing to repeat, a gap
     std::memcpy(bits + 1, line, static_cast<std::size_t>(cols) * sizeof(Cell));
