@@ -14,6 +14,9 @@
 struct CellLooks {
     GlyphTable glyphs{};
     std::array<TextStyle, 256> styles{};
+    // The character sets (as Glyph::plain_in) in which every printable
+    // ASCII glyph goes out as its own byte; 0 when one does not.
+    std::uint8_t ascii_plain_in = 0;
     TerminalCaps built_for;  // the capabilities the tables were built for
     bool built = false;
 };

@@ -78,6 +78,14 @@ inline int sum_lanes(LaneMask v) {
     std::memcpy(half, &v, sizeof half);
     return static_cast<int>(((half[0] * lanes(1)) >> 48) + ((half[1] * lanes(1)) >> 48));
 }
+using ByteVector = std::uint8_t __attribute__((vector_size(8)));
+
+// Whether every lane of `mask` is set.
+inline bool all_lanes_set(LaneMask mask) {
+    std::uint64_t half[2];
+    std::memcpy(half, &mask, sizeof half);
+    return (half[0] & half[1]) == ~std::uint64_t{0};
+}
 #else
 inline constexpr bool cell_vectors = false;
 #endif

@@ -86,6 +86,26 @@ int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner)
         o += glyph.len;
     };
     for (;;) {
+#if defined(__GNUC__)
+        // Eight printable ASCII cells, where the terminal takes them as
+        // their own bytes: the cells' low bytes are the glyphs' bytes.
+        if (cell_vectors && (e.looks.ascii_plain_in & shown) != 0) {
+            for (; k + cells_per_vector < words_end; k += cells_per_vector) {
+                const CellVector w = load_vector(cells + k);
+                const CellVector glyph = w & 0xFF;
+                if (!all_lanes_set((glyph >= first_printable_ascii) & (glyph <= last_printable_ascii))) break;
+                std::uint64_t pair[2];
+                const LaneMask pairs = w == load_vector(cells + k + 1);
+                std::memcpy(pair, &pairs, sizeof pair);
+                if ((pair[0] & (pair[0] >> 16)) != 0 || (pair[1] & (pair[1] >> 16)) != 0 ||
+                    ((pair[0] >> 48) & pair[1] & 0xFFFF) != 0 || (pair[1] >> 48) != 0)
+                    break;
+                const ByteVector bytes = __builtin_convertvector(glyph, ByteVector);
+                std::memcpy(o, &bytes, sizeof bytes);
+                o += cells_per_vector;
+            }
+        }
+#endif
         if (cell_words) {
             for (; k + cells_per_word <= words_end; k += cells_per_word) {
                 const std::uint64_t w = load_cells(cells + k);

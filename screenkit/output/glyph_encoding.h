@@ -24,6 +24,9 @@ struct alignas(8) Glyph {
 };
 
 constexpr std::uint8_t charset_bit(CharSet set) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(set)); }
+inline constexpr std::uint8_t first_printable_ascii = 0x20;
+inline constexpr std::uint8_t last_printable_ascii = 0x7E;
+
 // The plain_in of a glyph in either set.
 inline constexpr std::uint8_t charset_bit_all = 0xFF;
 
