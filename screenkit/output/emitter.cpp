@@ -89,7 +89,7 @@ int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner)
 #if defined(__GNUC__)
         // Eight printable ASCII cells, where the terminal takes them as
         // their own bytes: the cells' low bytes are the glyphs' bytes.
-        if (cell_vectors && (e.looks.ascii_plain_in & shown) != 0) {
+        if (cell_vectors && !e.cell_by_cell && (e.looks.ascii_plain_in & shown) != 0) {
             for (; k + cells_per_vector < words_end; k += cells_per_vector) {
                 const CellVector w = load_vector(cells + k);
                 const CellVector glyph = w & 0xFF;
@@ -106,7 +106,7 @@ int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner)
             }
         }
 #endif
-        if (cell_words) {
+        if (cell_words && !e.cell_by_cell) {
             for (; k + cells_per_word <= words_end; k += cells_per_word) {
                 const std::uint64_t w = load_cells(cells + k);
                 // The cell after the four; past the span, one that joins no run.
@@ -132,7 +132,7 @@ int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner)
         if (glyph.repeats && k + 1 < count && same_bits(cells[k + 1], cell)) {
             // Two equal cells but not three, and not the corner: two glyphs,
             // as the run would be.
-            if (k + 1 == corner || (k + 2 < count && same_bits(cells[k + 2], cell))) break;
+            if (e.cell_by_cell || k + 1 == corner || (k + 2 < count && same_bits(cells[k + 2], cell))) break;
             put(glyph);
             ++k;
         }

@@ -25,6 +25,9 @@ struct Emitter {
     const CellLooks& looks;
     TerminalState& state;
     OutBuffer& out;
+    // Every cell on its own, without the tests of several at a time; the
+    // bytes are the same (tests compare the two).
+    bool cell_by_cell = false;
 };
 
 void emit_style(Emitter& e, const TextStyle& style);

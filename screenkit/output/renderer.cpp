@@ -205,6 +205,6 @@ void renderer_forget_state(Renderer& r) { r.front.state = TerminalState{}; }
 std::string_view render(Renderer& r, const ScreenModel& model) {
     r.out.len = 0;
     update_cell_looks(r.looks, r.caps);
-    Pass{r.caps, r.front, model, Emitter{r.caps, r.looks, r.front.state, r.out}, r.cell_by_cell}.run();
+    Pass{r.caps, r.front, model, Emitter{r.caps, r.looks, r.front.state, r.out, r.cell_by_cell}, r.cell_by_cell}.run();
     return r.out.view();
 }
