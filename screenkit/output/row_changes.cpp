@@ -122,6 +122,8 @@ struct Row {
                 while (count > 1 && same(c + count - 1)) --count;
             }
             c = text_run_end(c + count, content_end, attr);
+            // Most spans end at a cell shown as it is wanted.
+            if (c <= content_end && same_bits(shown[c - 1], wanted[c - 1])) return c;
             // The common case, text: cells in the span's attribute with
             // another glyph than shown, so changed for certain, and none
             // equal to the next, so no repeat to weigh.
