@@ -102,27 +102,27 @@ struct Pass {
         emit_erase_line_tail(emit);
     }
 
-    // Whether the span `next` goes out in one piece with the cells from
-    // `first` to `end` (one style, as the span finder gives them), the
+    // Whether the span `next` goes out in one piece with the cells of `line`
+    // up to `end`, all in `style` (one piece from the span finder), the
     // unchanged cells between re-sent: when reach would re-send them, the
     // bytes are the same. That is when the cursor stays known, the gap is
     // short, in the same style, in glyphs of either character set and
     // shorter than a move, the next span has the same style, and no run of
     // equal cells crosses a join (each side would weigh its own).
-    bool joins(int row, int first, int end, Span next) const {
+    bool joins(const Cell* line, const TextStyle& style, int end, Span next) const {
         const int gap = next.first - end;
-        if (cell_by_cell || gap < 1 || gap > max_gap_cells || end > caps.cols) return false;
-        const TextStyle& style = emit.looks.styles[wanted(row, first)->attr];
-        if (!(emit.looks.styles[wanted(row, next.first)->attr] == style)) return false;
+        if (gap < 1 || gap > max_gap_cells || end > caps.cols) return false;
+        const CellLooks& looks = emit.looks;
+        if (!(looks.styles[line[next.first - 1].attr] == style)) return false;
         int cost = 0;
         for (int c = end; c < next.first; ++c) {
-            const Cell& cell = *wanted(row, c);
-            const Glyph& glyph = emit.looks.glyphs[cell.glyph];
-            if (!(emit.looks.styles[cell.attr] == style) || glyph.plain_in != charset_bit_all) return false;
+            const Cell cell = line[c - 1];
+            const Glyph& glyph = looks.glyphs[cell.glyph];
+            if (!(looks.styles[cell.attr] == style) || glyph.plain_in != charset_bit_all) return false;
             cost += glyph.len;
         }
-        return cost < csi_length(gap) && !same_bits(*wanted(row, end - 1), *wanted(row, end)) &&
-               !same_bits(*wanted(row, next.first - 1), *wanted(row, next.first));
+        return cost < csi_length(gap) && !same_bits(line[end - 2], line[end - 1]) &&
+               !same_bits(line[next.first - 2], line[next.first - 1]);
     }
 
     bool row_unchanged(int row) const {
@@ -136,13 +136,17 @@ struct Pass {
         if (!cell_by_cell && row_unchanged(row)) return 0;
         const RowChanges changes =
             find_row_changes(emit.looks, caps, shown(row, 1), wanted(row, 1), cols, !cell_by_cell);
+        const Cell* line = wanted(row, 1);
         for (int i = 0; i < changes.count;) {
             const Span span = changes.spans[static_cast<std::size_t>(i++)];
             reach(row, span.first);
             int end = span.end;
-            while (i < changes.count && joins(row, span.first, end, changes.spans[static_cast<std::size_t>(i)]))
-                end = changes.spans[static_cast<std::size_t>(i++)].end;
-            emit_cells(emit, row, span.first, wanted(row, span.first), end - span.first);
+            if (!cell_by_cell) {
+                const TextStyle& style = emit.looks.styles[line[span.first - 1].attr];
+                while (i < changes.count && joins(line, style, end, changes.spans[static_cast<std::size_t>(i)]))
+                    end = changes.spans[static_cast<std::size_t>(i++)].end;
+            }
+            emit_cells(emit, row, span.first, &line[span.first - 1], end - span.first);
         }
         if (changes.erase_from > 0) erase_tail(row, changes.erase_from, changes.content_end);
         std::memcpy(shown(row, 1), wanted(row, 1), static_cast<std::size_t>(cols) * sizeof(Cell));
