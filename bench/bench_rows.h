@@ -39,7 +39,7 @@ inline constexpr TargetSpec targets[] = {
     {Target::PageTurnInstructions, "instructions per page turn (model and renderer, valgrind)", "%.0f", 31000, true},
     {Target::TourBytesPlain, "remedies tour bytes vs ncurses, without the repeat sequence", "%.3fx", 0.95, true},
     {Target::TourBytesRepeat, "remedies tour bytes vs ncurses, with a confirmed repeat sequence", "%.3fx", 0.80, true},
-    {Target::PeakMemory, "peak resident memory, full tour (worse of the two programs), MiB", "%.2f", 2.0, true},
+    {Target::PeakMemory, "peak resident memory, full tour (worse of the two programs), MiB", "%.3f", 2.0, true},
     {Target::Allocations, "heap allocations after start-up", "%.0f", 0, true},
     {Target::FuzzRate, "line-editor fuzz inputs per second", "%.0f", 10000, false},
 };
