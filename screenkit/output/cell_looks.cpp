@@ -15,6 +15,20 @@ void update_cell_looks(CellLooks& looks, const TerminalCaps& caps) {
     looks.glyphs = build_glyph_table(caps);
     for (std::size_t attr = 0; attr < looks.styles.size(); ++attr)
         looks.styles[attr] = style_for(caps, static_cast<std::uint8_t>(attr));
+    looks.ascii_plain_in = charset_bit_all;
+    for (std::size_t g = first_printable_ascii; g <= last_printable_ascii; ++g) {
+        const Glyph& glyph = looks.glyphs[g];
+        looks.ascii_plain_in &= glyph.len == 1 && static_cast<unsigned char>(glyph.bytes[0]) == g ? glyph.plain_in : 0;
+    }
+    bool all = true, none = true, one_byte = true;
+    for (std::size_t g = 0; g < looks.glyphs.size(); ++g) {
+        const bool repeats = looks.glyphs[g].repeats;
+        all = all && repeats;
+        none = none && !repeats;
+        one_byte = one_byte && repeats == (g == 0 || (g >= first_printable_ascii && g <= last_printable_ascii));
+    }
+    looks.repeated = all ? RepeatedGlyphs::All : none ? RepeatedGlyphs::None
+                   : one_byte ? RepeatedGlyphs::OneByte : RepeatedGlyphs::Mixed;
     looks.built_for = caps;
     looks.built = true;
 }

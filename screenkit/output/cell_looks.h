@@ -11,9 +11,17 @@
 #include "terminal_caps.h"
 #include "text_style.h"
 
+// Which glyphs the terminal repeats, as a class the vector loops can test.
+enum class RepeatedGlyphs : std::uint8_t { None, All, OneByte, Mixed };
+
 struct CellLooks {
     GlyphTable glyphs{};
     std::array<TextStyle, 256> styles{};
+    // The character sets (as Glyph::plain_in) in which every printable
+    // ASCII glyph goes out as its own byte; 0 when one does not.
+    std::uint8_t ascii_plain_in = 0;
+    // OneByte: those of NUL and printable ASCII, and no others.
+    RepeatedGlyphs repeated = RepeatedGlyphs::Mixed;
     TerminalCaps built_for;  // the capabilities the tables were built for
     bool built = false;
 };

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "cell_words.h"
+
 void emit_style(Emitter& e, const TextStyle& style) {
     if (e.state.style_known && e.state.style == style) return;
     add_style_change(e.out, e.state.style_known ? &e.state.style : nullptr, style);
@@ -67,20 +69,75 @@ namespace {
 
 // Writes cells from cells[k] on, up to `count`, for as long as each goes
 // out as its own glyph's bytes alone: no character set to select, no
-// repeat to weigh, not the corner cell. Returns where it stopped. The
-// length is kept in a local, as the stores of bytes could alias it.
+// repeat to weigh, not the corner cell. Returns where it stopped. Four
+// cells at a time where no three equal cells meet and no pair crosses into
+// the next four: two equal cells go out as two glyphs whether the terminal
+// repeats or not (ESC [ b is never shorter than one glyph). The length is
+// kept in a local, as the stores of bytes could alias it.
 int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner) {
     OutBuffer& out = e.out;
     if (out.data.size() - out.len < static_cast<std::size_t>(count - k) * sizeof(Glyph::bytes)) return k;
     char* o = out.data.data() + out.len;
-    const CharSet shown = e.state.char_set;
-    for (; k < count && k != corner; ++k) {
-        const Cell cell = cells[k];
-        const Glyph& glyph = e.looks.glyphs[cell.glyph];
-        if ((glyph.set != CharSet::Either && glyph.set != shown) || (glyph.repeats && k + 1 < count && same_bits(cells[k + 1], cell)))
-            break;
+    const Glyph* glyphs = e.looks.glyphs.data();
+    const std::uint8_t shown = charset_bit(e.state.char_set);
+    const int words_end = corner >= k && corner < count ? corner : count;
+    const auto put = [&o](const Glyph& glyph) {
         std::memcpy(o, glyph.bytes, sizeof glyph.bytes);
         o += glyph.len;
+    };
+    for (;;) {
+#if defined(__GNUC__)
+        // Eight printable ASCII cells, where the terminal takes them as
+        // their own bytes: the cells' low bytes are the glyphs' bytes.
+        if (cell_vectors && !e.cell_by_cell && (e.looks.ascii_plain_in & shown) != 0) {
+            for (; k + cells_per_vector < words_end; k += cells_per_vector) {
+                const CellVector w = load_vector(cells + k);
+                const CellVector glyph = w & 0xFF;
+                if (!all_lanes_set((glyph >= first_printable_ascii) & (glyph <= last_printable_ascii))) break;
+                std::uint64_t pair[2];
+                const LaneMask pairs = w == load_vector(cells + k + 1);
+                std::memcpy(pair, &pairs, sizeof pair);
+                if ((pair[0] & (pair[0] >> 16)) != 0 || (pair[1] & (pair[1] >> 16)) != 0 ||
+                    ((pair[0] >> 48) & pair[1] & 0xFFFF) != 0 || (pair[1] >> 48) != 0)
+                    break;
+                const ByteVector bytes = __builtin_convertvector(glyph, ByteVector);
+                std::memcpy(o, &bytes, sizeof bytes);
+                o += cells_per_vector;
+            }
+        }
+#endif
+        if (cell_words && !e.cell_by_cell) {
+            for (; k + cells_per_word <= words_end; k += cells_per_word) {
+                const std::uint64_t w = load_cells(cells + k);
+                // The cell after the four; past the span, one that joins no run.
+                std::uint16_t after = static_cast<std::uint16_t>(~(w >> 48));
+                if (k + cells_per_word < count) std::memcpy(&after, cells + k + cells_per_word, sizeof after);
+                const std::uint64_t pairs = ~nonzero_lanes(w ^ ((w >> 16) | std::uint64_t{after} << 48)) & all_lanes;
+                if ((pairs & (pairs << 16)) != 0 || (pairs >> 63) != 0) break;
+                const Glyph& g0 = glyphs[w & 0xFF];
+                const Glyph& g1 = glyphs[(w >> 16) & 0xFF];
+                const Glyph& g2 = glyphs[(w >> 32) & 0xFF];
+                const Glyph& g3 = glyphs[(w >> 48) & 0xFF];
+                if ((g0.plain_in & g1.plain_in & g2.plain_in & g3.plain_in & shown) == 0) break;
+                put(g0);
+                put(g1);
+                put(g2);
+                put(g3);
+            }
+        }
+        if (k >= count || k == corner) break;
+        const Cell cell = cells[k];
+        const Glyph& glyph = glyphs[cell.glyph];
+        if ((glyph.plain_in & shown) == 0) break;
+        if (glyph.repeats && k + 1 < count && same_bits(cells[k + 1], cell)) {
+            // Two equal cells but not three, and not the corner: two glyphs,
+            // as the run would be.
+            if (e.cell_by_cell || k + 1 == corner || (k + 2 < count && same_bits(cells[k + 2], cell))) break;
+            put(glyph);
+            ++k;
+        }
+        put(glyph);
+        ++k;
     }
     out.len = static_cast<std::size_t>(o - out.data.data());
     return k;
@@ -123,6 +180,27 @@ void emit_glyphs_as_shown(Emitter& e, const Cell* cells, int count) {
         e.out.add_short(glyph.bytes, glyph.len);
     }
     advance_cursor(e, count);
+}
+
+bool emit_glyphs_if_shorter(Emitter& e, const Cell* cells, int count, int limit) {
+    if (!e.state.style_known) return false;
+    OutBuffer& out = e.out;
+    const std::size_t start = out.len;
+    const std::uint8_t shown = charset_bit(e.state.char_set);
+    for (int k = 0; k < count; ++k) {
+        const Glyph& glyph = e.looks.glyphs[cells[k].glyph];
+        if (!(e.looks.styles[cells[k].attr] == e.state.style) || (glyph.plain_in & shown) == 0) {
+            out.len = start;
+            return false;
+        }
+        out.add_short(glyph.bytes, glyph.len);
+    }
+    if (out.len - start >= static_cast<std::size_t>(limit)) {
+        out.len = start;
+        return false;
+    }
+    advance_cursor(e, count);
+    return true;
 }
 
 void emit_erase_line_tail(Emitter& e) {

@@ -25,6 +25,9 @@ struct Emitter {
     const CellLooks& looks;
     TerminalState& state;
     OutBuffer& out;
+    // Every cell on its own, without the tests of several at a time; the
+    // bytes are the same (tests compare the two).
+    bool cell_by_cell = false;
 };
 
 void emit_style(Emitter& e, const TextStyle& style);
@@ -45,6 +48,9 @@ void emit_cells(Emitter& e, int row, int col, const Cell* cells, int count);
 // The glyphs of `count` cells from the cursor, as the terminal shows them
 // already: same style and character set, so nothing else is sent.
 void emit_glyphs_as_shown(Emitter& e, const Cell* cells, int count);
+// The same when every cell is in the selected style and character set and
+// all take fewer than `limit` bytes; otherwise nothing. Whether it wrote.
+bool emit_glyphs_if_shorter(Emitter& e, const Cell* cells, int count, int limit);
 
 // ESC [ K from the cursor, in the erase style.
 void emit_erase_line_tail(Emitter& e);

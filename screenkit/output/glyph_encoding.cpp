@@ -17,7 +17,7 @@ bool is_c1_control(char b) {
 constexpr GlyphTable utf8_glyphs = [] {
     GlyphTable table{};
     for (std::size_t i = 0; i < table.size(); ++i) {
-        table[i] = Glyph{{}, 1, CharSet::Either, false};
+        table[i] = Glyph{{}, 1, CharSet::Either, false, 0};
         table[i].len = static_cast<std::uint8_t>(encode_utf8(cp437_unicode[i], table[i].bytes));
     }
     return table;
@@ -25,7 +25,7 @@ constexpr GlyphTable utf8_glyphs = [] {
 
 // Line glyphs from the line-drawing set, others as the locale's byte or '?'.
 Glyph legacy_glyph(const TerminalCaps& caps, std::uint8_t g) {
-    Glyph out{{}, 1, CharSet::Ascii, false};
+    Glyph out{{}, 1, CharSet::Ascii, false, 0};
     if (char line = vt100_line_char(g)) {
         out.set = CharSet::LineDrawing;
         out.bytes[0] = line;
@@ -50,6 +50,7 @@ GlyphTable build_glyph_table(const TerminalCaps& caps) {
         Glyph& glyph = table[i];
         glyph = caps.utf8 ? utf8_glyphs[i] : legacy_glyph(caps, g);
         glyph.repeats = glyph.len == 1 ? caps.rep : caps.rep_utf8;
+        glyph.plain_in = glyph.set == CharSet::Either ? charset_bit_all : charset_bit(glyph.set);
     }
     return table;
 }

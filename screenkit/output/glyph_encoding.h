@@ -18,8 +18,17 @@ struct alignas(8) Glyph {
     std::uint8_t len;
     CharSet set;
     bool repeats;  // the terminal proved it repeats this glyph with ESC [ n b
-
+    // The character sets, as charset_bit has them, that let its bytes alone
+    // draw it: all for a glyph in either set, else its own.
+    std::uint8_t plain_in;
 };
+
+constexpr std::uint8_t charset_bit(CharSet set) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(set)); }
+inline constexpr std::uint8_t first_printable_ascii = 0x20;
+inline constexpr std::uint8_t last_printable_ascii = 0x7E;
+
+// The plain_in of a glyph in either set.
+inline constexpr std::uint8_t charset_bit_all = 0xFF;
 
 using GlyphTable = std::array<Glyph, 256>;
 

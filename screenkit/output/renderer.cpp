@@ -66,13 +66,9 @@ struct Pass {
         const int gap = col - cursor().col;
         // Any move along the row costs at least ESC [ n C; fewer bytes of
         // re-sent cells settle it without weighing the moves.
-        if (on_row && gap > 0 && gap <= max_gap_cells) {
-            const int cost = resend_cost(row, cursor().col, col);
-            if (cost >= 0 && cost < csi_length(gap)) {
-                resend(row, col);
-                return;
-            }
-        }
+        if (on_row && gap > 0 && gap <= max_gap_cells &&
+            emit_glyphs_if_shorter(emit, wanted(row, cursor().col), gap, csi_length(gap)))
+            return;
         const CursorMove direct = cursor_move(caps, cursor(), row, col);
         if (col > 1 && col - 1 <= max_gap_cells && !(on_row && cursor().col == 1)) {
             const int cost = resend_cost(row, 1, col);
@@ -106,6 +102,29 @@ struct Pass {
         emit_erase_line_tail(emit);
     }
 
+    // Whether the span `next` goes out in one piece with the cells of `line`
+    // up to `end`, all in `style` (one piece from the span finder), the
+    // unchanged cells between re-sent: when reach would re-send them, the
+    // bytes are the same. That is when the cursor stays known, the gap is
+    // short, in the same style, in glyphs of either character set and
+    // shorter than a move, the next span has the same style, and no run of
+    // equal cells crosses a join (each side would weigh its own).
+    bool joins(const Cell* line, const TextStyle& style, int end, Span next) const {
+        const int gap = next.first - end;
+        if (gap < 1 || gap > max_gap_cells || end > caps.cols) return false;
+        const CellLooks& looks = emit.looks;
+        if (!(looks.styles[line[next.first - 1].attr] == style)) return false;
+        int cost = 0;
+        for (int c = end; c < next.first; ++c) {
+            const Cell cell = line[c - 1];
+            const Glyph& glyph = looks.glyphs[cell.glyph];
+            if (!(looks.styles[cell.attr] == style) || glyph.plain_in != charset_bit_all) return false;
+            cost += glyph.len;
+        }
+        return cost < csi_length(gap) && !same_bits(line[end - 2], line[end - 1]) &&
+               !same_bits(line[next.first - 2], line[next.first - 1]);
+    }
+
     bool row_unchanged(int row) const {
         return std::memcmp(&front.cells[index_of(row, 1)], wanted(row, 1), static_cast<std::size_t>(cols) * sizeof(Cell)) == 0;
     }
@@ -117,10 +136,17 @@ struct Pass {
         if (!cell_by_cell && row_unchanged(row)) return 0;
         const RowChanges changes =
             find_row_changes(emit.looks, caps, shown(row, 1), wanted(row, 1), cols, !cell_by_cell);
-        for (int i = 0; i < changes.count; ++i) {
-            const Span span = changes.spans[static_cast<std::size_t>(i)];
+        const Cell* line = wanted(row, 1);
+        for (int i = 0; i < changes.count;) {
+            const Span span = changes.spans[static_cast<std::size_t>(i++)];
             reach(row, span.first);
-            emit_cells(emit, row, span.first, wanted(row, span.first), span.end - span.first);
+            int end = span.end;
+            if (!cell_by_cell) {
+                const TextStyle& style = emit.looks.styles[line[span.first - 1].attr];
+                while (i < changes.count && joins(line, style, end, changes.spans[static_cast<std::size_t>(i)]))
+                    end = changes.spans[static_cast<std::size_t>(i++)].end;
+            }
+            emit_cells(emit, row, span.first, &line[span.first - 1], end - span.first);
         }
         if (changes.erase_from > 0) erase_tail(row, changes.erase_from, changes.content_end);
         std::memcpy(shown(row, 1), wanted(row, 1), static_cast<std::size_t>(cols) * sizeof(Cell));
@@ -183,6 +209,6 @@ void renderer_forget_state(Renderer& r) { r.front.state = TerminalState{}; }
 std::string_view render(Renderer& r, const ScreenModel& model) {
     r.out.len = 0;
     update_cell_looks(r.looks, r.caps);
-    Pass{r.caps, r.front, model, Emitter{r.caps, r.looks, r.front.state, r.out}, r.cell_by_cell}.run();
+    Pass{r.caps, r.front, model, Emitter{r.caps, r.looks, r.front.state, r.out, r.cell_by_cell}, r.cell_by_cell}.run();
     return r.out.view();
 }

@@ -46,7 +46,8 @@ struct Renderer {
     CellLooks looks;  // follows caps at each render
     OutBuffer out;    // the bytes of the last render
     // Every row cell by cell, without the shortcuts over unchanged rows and
-    // cells; the bytes are the same (tests compare the two).
+    // cells, the tests of several cells at a time and the joining of spans;
+    // the bytes are the same (tests compare the two).
     bool cell_by_cell = false;
 };
 

@@ -2,42 +2,108 @@
 #include "row_changes.h"
 
 #include <algorithm>
-#include <cstring>
-#include <type_traits>
 
-// Cells are compared as bytes, four at a time.
-static_assert(std::has_unique_object_representations_v<Cell> && sizeof(Cell) == 2);
+#include "cell_words.h"
 
 namespace {
-
-constexpr int cells_per_word = 4;
-
-bool same_word(const Cell* a, const Cell* b) {
-    std::uint64_t x;
-    std::uint64_t y;
-    std::memcpy(&x, a, sizeof x);
-    std::memcpy(&y, b, sizeof y);
-    return x == y;
-}
 
 struct Row {
     const CellLooks& looks;
     const Cell* shown;   // shown[c - 1]: column c
     const Cell* wanted;
     int cols;
+    bool by_words;  // false: every test cell by cell
 
     bool same(int col) const { return looks_same(looks, shown[col - 1], wanted[col - 1]); }
 
+    // The first column from `col` on whose cells differ in any bit; cols + 1
+    // when none does.
+    int next_difference(int col) const {
+#if defined(__GNUC__)
+        if (cell_vectors) {
+            for (; col + cells_per_vector - 1 <= cols; col += cells_per_vector) {
+                const int lane = first_clear_lane(load_vector(&shown[col - 1]) == load_vector(&wanted[col - 1]));
+                if (lane < cells_per_vector) return col + lane;
+            }
+        }
+#endif
+        if (cell_words) {
+            for (; col + cells_per_word - 1 <= cols; col += cells_per_word) {
+                const std::uint64_t x = load_cells(&shown[col - 1]) ^ load_cells(&wanted[col - 1]);
+                if (x != 0) return col + first_lane(nonzero_lanes(x));
+            }
+        }
+        while (col <= cols && same_bits(shown[col - 1], wanted[col - 1])) ++col;
+        return col;
+    }
+
     int last_content() const {
-        for (int c = cols; c >= 1; --c)
+        int c = cols;
+        if (cell_words && by_words) {
+            for (; c >= cells_per_word; c -= cells_per_word) {
+                const std::uint64_t content = nonzero_lanes(load_cells(&wanted[c - cells_per_word]) & erased_test_lanes);
+                if (content != 0) return c - cells_per_word + 1 + last_lane(content);
+            }
+        }
+        for (; c >= 1; --c)
             if (!looks_erased(wanted[c - 1])) return c;
         return 0;
     }
 
+    // Past the row's last content the model holds only erased blanks, and
+    // such a blank looks the same as a shown blank on background 0 and as
+    // nothing else, in colour or not: there the changed cells are the shown
+    // ones that do not look erased.
     int changed_from(int col) const {
         int changed = 0;
+        if (cell_words && by_words) {
+            for (; col + cells_per_word - 1 <= cols; col += cells_per_word)
+                changed += count_lanes(nonzero_lanes(load_cells(&shown[col - 1]) & erased_test_lanes));
+            for (; col <= cols; ++col) changed += looks_erased(shown[col - 1]) ? 0 : 1;
+            return changed;
+        }
         for (int c = col; c <= cols; ++c) changed += same(c) ? 0 : 1;
         return changed;
+    }
+
+    // How far from `col` the common case of span_end goes, eight or four
+    // cells at a time: up to the first cell, within the row's last content,
+    // that is not in `attr`, has the glyph shown, is blank over a shown
+    // blank or begins three equal cells. A pair of equal cells needs no stop:
+    // span_end would take both as one run of two, the second trimmed off
+    // where it is unchanged, which the second's own test does here.
+    int text_run_end(int col, int content_end, std::uint8_t attr) const {
+        if (!cell_words || !by_words) return col;
+        // The two cells after each are read too: up to the row's end.
+#if defined(__GNUC__)
+        if (cell_vectors) {
+            const CellVector attr_lanes = CellVector{} + attr;
+            for (; col + cells_per_vector - 1 <= content_end && col + cells_per_vector + 1 <= cols;
+                 col += cells_per_vector) {
+                const CellVector w = load_vector(&wanted[col - 1]);
+                const CellVector s = load_vector(&shown[col - 1]);
+                const CellVector next = load_vector(&wanted[col]);
+                const CellVector after_next = load_vector(&wanted[col + 1]);
+                const LaneMask go = (((w ^ s) & 0xFF) != 0) & (((w | s) & 0xDF) != 0) & ((w >> 8) == attr_lanes) &
+                                    ((w != next) | (next != after_next));
+                const int lane = first_clear_lane(go);
+                if (lane < cells_per_vector) return col + lane;
+            }
+        }
+#endif
+        const std::uint64_t attr_bits = lanes(attr);
+        for (; col + cells_per_word - 1 <= content_end && col + cells_per_word + 1 <= cols; col += cells_per_word) {
+            const std::uint64_t w = load_cells(&wanted[col - 1]);
+            const std::uint64_t s = load_cells(&shown[col - 1]);
+            const std::uint64_t next = load_cells(&wanted[col]);
+            const std::uint64_t after_next = load_cells(&wanted[col + 1]);
+            const std::uint64_t go = small_nonzero_lanes((w ^ s) & glyph_lanes) &
+                                     small_nonzero_lanes((w | s) & blank_test_lanes) &
+                                     small_zero_lanes(((w >> 8) & glyph_lanes) ^ attr_bits) &
+                                     (nonzero_lanes(w ^ next) | nonzero_lanes(next ^ after_next));
+            if (go != all_lanes) return col + first_lane(go ^ all_lanes);
+        }
+        return col;
     }
 
     // The column after the span that starts at `col`: the changed cells
@@ -55,7 +121,9 @@ struct Row {
                 while (c + count <= cols && same_bits(wanted[c + count - 1], cell)) ++count;
                 while (count > 1 && same(c + count - 1)) --count;
             }
-            c += count;
+            c = text_run_end(c + count, content_end, attr);
+            // Most spans end at a cell shown as it is wanted.
+            if (c <= content_end && same_bits(shown[c - 1], wanted[c - 1])) return c;
             // The common case, text: cells in the span's attribute with
             // another glyph than shown, so changed for certain, and none
             // equal to the next, so no repeat to weigh.
@@ -77,14 +145,12 @@ struct Row {
 
 RowChanges find_row_changes(const CellLooks& looks, const TerminalCaps& caps, const Cell* shown, const Cell* wanted,
                             int cols, bool skip_equal) {
-    const Row row{looks, shown, wanted, cols};
+    const Row row{looks, shown, wanted, cols, skip_equal};
     RowChanges changes;
     bool content_known = false;
     int col = 1;
     while (col <= cols) {
-        if (skip_equal)
-            while (col + cells_per_word - 1 <= cols && same_word(&shown[col - 1], &wanted[col - 1]))
-                col += cells_per_word;
+        if (skip_equal) col = row.next_difference(col);
         if (col > cols) break;
         if (row.same(col)) {
             ++col;

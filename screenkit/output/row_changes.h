@@ -33,6 +33,7 @@ struct RowChanges {
 // 1). Past the row's last content the model holds only erased blanks: one
 // erase beats writing them when more than one is due, and clears what a
 // terminal wider than the model shows beyond it. `skip_equal` passes over
-// identical cells several at a time; the result is the same without it.
+// identical cells and tests the others four at a time where it can; the
+// result is the same without it.
 RowChanges find_row_changes(const CellLooks& looks, const TerminalCaps& caps, const Cell* shown, const Cell* wanted,
                             int cols, bool skip_equal = true);

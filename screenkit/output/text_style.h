@@ -5,6 +5,7 @@
 // on background 0 as bold.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "byte_buffer.h"
@@ -18,8 +19,12 @@ struct TextStyle {
     bool bold = false;
     bool reverse = false;
 
-    friend constexpr bool operator==(const TextStyle&, const TextStyle&) = default;
+    // As one 32-bit number: one compare in the hot loops.
+    friend constexpr bool operator==(const TextStyle& a, const TextStyle& b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    }
 };
+static_assert(sizeof(TextStyle) == sizeof(std::uint32_t));
 
 inline TextStyle style_for(const TerminalCaps& caps, std::uint8_t attr) {
     constexpr int normal_fg = normal_attr & 0x0F;

@@ -211,24 +211,31 @@ TEST_P(Rendering, TheRedrawFloorNeverOverrulesTheEstimate) {
     }
 }
 
-// The shortcuts over unchanged rows and runs of equal cells change nothing:
-// the same screens bring the same bytes cell by cell.
+// The shortcuts change nothing: unchanged rows passed over, cells tested
+// several at a time, spans sent as one piece with the cells between them.
+// The same screens bring the same bytes cell by cell: the tours, then
+// random changes to them and to a screen of its own (runs of equal cells,
+// ASCII, two- and three-byte glyphs, attributes that look alike, the
+// corner cell).
 TEST_P(Rendering, ShortcutsSendTheSameBytesAsCellByCell) {
     const Variant& v = GetParam();
     Renderer fast = make_renderer(v);
     Renderer plain = make_renderer(v);
     plain.cell_by_cell = true;
-    for (const auto& tour : {remedies_tour(), recap_tour()})
-        for (std::size_t i = 0; i < tour.size(); ++i)
-            ASSERT_EQ(std::string(render(fast, tour[i])), std::string(render(plain, tour[i]))) << "screen " << i;
+    std::vector<ScreenModel> tours = remedies_tour();
+    for (const ScreenModel& s : recap_tour()) tours.push_back(s);
+    for (std::size_t i = 0; i < tours.size(); ++i)
+        ASSERT_EQ(std::string(render(fast, tours[i])), std::string(render(plain, tours[i]))) << "screen " << i;
     std::mt19937 rng(99);
-    ScreenModel m;
-    for (int step = 0; step < 200; ++step) {
+    const std::uint8_t glyphs[] = {0, ' ', ' ', 'a', 'b', 'c', 0xC4, 0x82};
+    const std::uint8_t attrs[] = {normal_attr, normal_attr, reverse_attr, emphasis_attr, 0x87, 0x17};
+    ScreenModel own;
+    for (int step = 0; step < 400; ++step) {
+        ScreenModel& m = step % 2 ? own : tours[rng() % tours.size()];
         for (int k = static_cast<int>(rng() % 60); k > 0; --k) {
             const int row = static_cast<int>(rng() % 25) + 1;
             const int col = static_cast<int>(rng() % 80) + 1;
-            const Cell cell{static_cast<std::uint8_t>(rng() % 4 == 0 ? 0 : rng() % 2 ? ' ' : 'a' + rng() % 3),
-                            rng() % 3 == 0 ? reverse_attr : normal_attr};
+            const Cell cell{glyphs[rng() % std::size(glyphs)], attrs[rng() % std::size(attrs)]};
             for (int c = col; c < col + static_cast<int>(rng() % 9) + 1 && c <= 80; ++c) m.at(row, c) = cell;
         }
         ASSERT_EQ(std::string(render(fast, m)), std::string(render(plain, m))) << "step " << step;

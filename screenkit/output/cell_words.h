@@ -1,0 +1,91 @@
+// Four cells as one 64-bit word, so that the hot loops test them together:
+// lane i (bits 16i to 16i + 15) holds the i-th cell, its glyph in the low
+// byte. Only where memory is little-endian; elsewhere callers go cell by
+// cell.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "console.h"
+
+static_assert(std::has_unique_object_representations_v<Cell> && sizeof(Cell) == 2);
+
+inline constexpr bool cell_words = std::endian::native == std::endian::little;
+inline constexpr int cells_per_word = 4;
+
+inline std::uint64_t load_cells(const Cell* cells) {
+    std::uint64_t w;
+    std::memcpy(&w, cells, sizeof w);
+    return w;
+}
+
+// The same 16 bits in every lane.
+constexpr std::uint64_t lanes(std::uint16_t v) { return v * 0x0001000100010001ull; }
+
+inline constexpr std::uint64_t glyph_lanes = lanes(0x00FF);
+inline constexpr std::uint64_t all_lanes = lanes(0x8000);
+// Masks whose lanes are zero where a cell is blank (glyph ' ' or 0: no bit
+// but 0x20 set), and where it looks erased (blank on background 0).
+inline constexpr std::uint64_t blank_test_lanes = lanes(0x00DF);
+inline constexpr std::uint64_t erased_test_lanes = lanes(static_cast<std::uint16_t>(background_mask << 8 | 0xDF));
+
+// Bit 15 of each lane set where that lane of x is not zero; exact lane by
+// lane, as no carry crosses a lane.
+constexpr std::uint64_t nonzero_lanes(std::uint64_t x) {
+    constexpr std::uint64_t low = lanes(0x7FFF);
+    return (((x & low) + low) | x) & all_lanes;
+}
+// The same for lanes below 0x100 each: one add finds them.
+constexpr std::uint64_t small_nonzero_lanes(std::uint64_t x) { return (x + lanes(0x7FFF)) & all_lanes; }
+constexpr std::uint64_t small_zero_lanes(std::uint64_t x) { return ~(x + lanes(0x7FFF)) & all_lanes; }
+
+// The first and the last lane flagged in a non-zero mask from the above,
+// and how many are.
+inline int first_lane(std::uint64_t flags) { return std::countr_zero(flags) / 16; }
+inline int last_lane(std::uint64_t flags) { return (63 - std::countl_zero(flags)) / 16; }
+constexpr int count_lanes(std::uint64_t flags) { return static_cast<int>(((flags >> 15) * lanes(1)) >> 48); }
+
+// Eight cells as one vector, where the compiler has vector types (GCC and
+// clang, on any target: without vector registers it splits them). Its
+// comparisons give lanes of all ones or zero.
+#if defined(__GNUC__)
+inline constexpr bool cell_vectors = cell_words;
+using CellVector = std::uint16_t __attribute__((vector_size(16)));
+using LaneMask = std::int16_t __attribute__((vector_size(16)));
+inline constexpr int cells_per_vector = 8;
+inline constexpr std::uint16_t erased_test_mask = background_mask << 8 | 0xDF;
+
+inline CellVector load_vector(const Cell* cells) {
+    CellVector v;
+    std::memcpy(&v, cells, sizeof v);
+    return v;
+}
+
+// The first lane of `mask` that is zero; cells_per_vector when none is.
+inline int first_clear_lane(LaneMask mask) {
+    std::uint64_t half[2];
+    std::memcpy(half, &mask, sizeof half);
+    if (~half[0] != 0) return std::countr_zero(~half[0]) / 16;
+    if (~half[1] != 0) return cells_per_word + std::countr_zero(~half[1]) / 16;
+    return cells_per_vector;
+}
+// The sum of the lanes, each from 0 to 0x3FFF.
+inline int sum_lanes(LaneMask v) {
+    std::uint64_t half[2];
+    std::memcpy(half, &v, sizeof half);
+    return static_cast<int>(((half[0] * lanes(1)) >> 48) + ((half[1] * lanes(1)) >> 48));
+}
+using ByteVector = std::uint8_t __attribute__((vector_size(8)));
+
+// Whether every lane of `mask` is set.
+inline bool all_lanes_set(LaneMask mask) {
+    std::uint64_t half[2];
+    std::memcpy(half, &mask, sizeof half);
+    return (half[0] & half[1]) == ~std::uint64_t{0};
+}
+#else
+inline constexpr bool cell_vectors = false;
+#endif
