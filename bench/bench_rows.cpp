@@ -25,9 +25,9 @@ bool print_rows(const BenchRows& rows, const BenchOptions& options) {
             if (!r.note.empty()) std::printf("    %s\n", r.note.c_str());
             all = all && ok;
         }
-        // A family left out on purpose (--no-fuzz) has no row; any other
-        // missing row is a fault of the benchmark.
-        if (!seen && !(s.target == Target::FuzzRate && !options.fuzz)) {
+        // A family left out on purpose (--no-fuzz, --only) has no row; any
+        // other missing row is a fault of the benchmark.
+        if (!seen && !options.only && !(s.target == Target::FuzzRate && !options.fuzz)) {
             std::printf("%-80s %10s %10s  %s\n", s.figure, "-", "", "NO ROW");
             all = false;
         }

@@ -63,6 +63,7 @@ struct BenchOptions {
     int timing_runs = 10;       // each latency figure: the median over this many runs ...
     int samples_per_run = 200;  // ... of the ratio of medians of this many samples
     int fuzz_seconds = 20;
+    const char* only = nullptr;  // one family's name (--only): the other rows are left out
 };
 
 // Prints the table; returns whether every target was met (the short form:

@@ -2,7 +2,8 @@
 // memory and fuzzing speed, one family of figures to a file, each row
 // against the one table of targets (bench_rows.h). Exits non-zero when a
 // target is missed; --short runs every family briefly and only checks that
-// each figure can be measured (CI), --no-fuzz leaves the fuzz rate out.
+// each figure can be measured (CI), --no-fuzz leaves the fuzz rate out,
+// --only FAMILY runs one family.
 #include <sched.h>
 #include <unistd.h>
 
@@ -68,7 +69,9 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "C.UTF-8");
     BenchOptions options;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--no-fuzz") == 0) {
+        if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            options.only = argv[++i];
+        } else if (std::strcmp(argv[i], "--no-fuzz") == 0) {
             options.fuzz = false;
         } else if (std::strcmp(argv[i], "--short") == 0) {
             options.short_form = true;
@@ -76,7 +79,7 @@ int main(int argc, char** argv) {
             options.samples_per_run = 5;
             options.fuzz_seconds = 2;
         } else {
-            std::fprintf(stderr, "usage: guide_bench [--short] [--no-fuzz]\n");
+            std::fprintf(stderr, "usage: guide_bench [--short] [--no-fuzz] [--only FAMILY]\n");
             return 2;
         }
     }
@@ -91,16 +94,19 @@ int main(int argc, char** argv) {
         std::printf("timings on whatever CPUs the system picks: the benchmark could not keep to one\n\n");
     std::fflush(stdout);
 
+    struct Family {
+        const char* name;
+        BenchRows (*rows)(const BenchOptions&);
+    };
+    static constexpr Family families[] = {{"startup", startup_rows},   {"latency", key_latency_rows},
+                                          {"instructions", instruction_rows}, {"bytes", byte_rows},
+                                          {"memory", memory_rows},     {"fuzz", fuzz_rows}};
     BenchRows rows;
-    for (BenchRows (*family)(const BenchOptions&) :
-         {startup_rows, key_latency_rows, instruction_rows, byte_rows, memory_rows}) {
-        const BenchRows some = family(options);
+    for (const Family& family : families) {
+        if (options.only ? std::strcmp(options.only, family.name) != 0 : (family.rows == fuzz_rows && !options.fuzz)) continue;
+        const BenchRows some = family.rows(options);
         rows.insert(rows.end(), some.begin(), some.end());
         std::fflush(stdout);
-    }
-    if (options.fuzz) {
-        const BenchRows some = fuzz_rows(options);
-        rows.insert(rows.end(), some.begin(), some.end());
     }
     const bool ok = print_rows(rows, options);
     std::printf("\n%s\n", ok ? (options.short_form ? "every figure measured" : "every target met")

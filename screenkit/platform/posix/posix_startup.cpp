@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <locale.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -59,8 +60,20 @@ StartProblem check_start() {
 }
 
 void take_start_facts(PosixTerminal& term) {
-    std::setlocale(LC_CTYPE, "");
-    term.facts.utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    // The locale's codeset, read from a locale object of the environment's
+    // LC_CTYPE, found as setlocale would find it. In UTF-8 the program
+    // converts keys and glyphs itself and needs nothing more of the locale:
+    // it stays "C", and freeing the object unmaps the locale's data (some
+    // 150 KiB resident). Any other codeset becomes the program's locale, as
+    // wctob here and btowc for the keys read it; setlocale takes the data
+    // the object loaded.
+    const locale_t probe = newlocale(LC_CTYPE_MASK, "", locale_t{});
+    term.facts.utf8_locale = probe != locale_t{} && std::strcmp(nl_langinfo_l(CODESET, probe), "UTF-8") == 0;
+    if (!term.facts.utf8_locale) {
+        std::setlocale(LC_CTYPE, "");
+        term.facts.utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    }
+    if (probe != locale_t{}) freelocale(probe);
     for (int g = 128; g < 256; ++g)
         term.facts.locale_byte[static_cast<std::size_t>(g)] =
             term.facts.utf8_locale ? -1 : wctob(static_cast<wint_t>(cp437_unicode[static_cast<std::size_t>(g)]));
