@@ -112,6 +112,8 @@ struct Pass {
     bool joins(const Cell* line, const TextStyle& style, int end, Span next) const {
         const int gap = next.first - end;
         if (gap < 1 || gap > max_gap_cells || end > caps.cols) return false;
+        if (same_bits(line[end - 2], line[end - 1]) || same_bits(line[next.first - 2], line[next.first - 1]))
+            return false;
         const CellLooks& looks = emit.looks;
         if (!(looks.styles[line[next.first - 1].attr] == style)) return false;
         int cost = 0;
@@ -121,8 +123,7 @@ struct Pass {
             if (!(looks.styles[cell.attr] == style) || glyph.plain_in != charset_bit_all) return false;
             cost += glyph.len;
         }
-        return cost < csi_length(gap) && !same_bits(line[end - 2], line[end - 1]) &&
-               !same_bits(line[next.first - 2], line[next.first - 1]);
+        return cost < csi_length(gap);
     }
 
     bool row_unchanged(int row) const {
