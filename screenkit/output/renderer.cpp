@@ -135,6 +135,7 @@ struct Pass {
     // the model's row is taken as what it shows.
     int draw_row(int row) {
         if (!cell_by_cell && row_unchanged(row)) return 0;
+        front.floors.bytes[static_cast<std::size_t>(row - 1)] = -1;
         const RowChanges changes =
             find_row_changes(emit.looks, caps, shown(row, 1), wanted(row, 1), cols, !cell_by_cell);
         const Cell* line = wanted(row, 1);
@@ -158,6 +159,7 @@ struct Pass {
         // The erase leaves the cursor where it was.
         emit_clear(emit);
         front.cells.fill(erased_cell);
+        forget_row_floors(front.floors);
         front.known = true;
     }
 
@@ -184,7 +186,7 @@ struct Pass {
             const TerminalState start = front.state;
             int changed = 0;
             for (int row = 1; row <= rows; ++row) changed += draw_row(row);
-            if (prefer_redraw(caps, emit.looks, model, changed, emit.out.len)) {
+            if (prefer_redraw(caps, emit.looks, model, changed, emit.out.len, &front.floors)) {
                 front.state = start;
                 emit.out.len = 0;
                 redraw();
