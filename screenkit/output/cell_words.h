@@ -64,6 +64,22 @@ inline CellVector load_vector(const Cell* cells) {
     return v;
 }
 
+// Two bits per lane of `mask` (lane i: bits 2i and 2i + 1), both set where
+// the lane is: one instruction where the target has SSE2.
+inline unsigned lane_bits(LaneMask mask) {
+#if defined(__SSE2__)
+    using Bytes = char __attribute__((vector_size(16)));
+    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(std::bit_cast<Bytes>(mask)));
+#else
+    unsigned bits = 0;
+    for (int i = 0; i < cells_per_vector; ++i) bits |= (static_cast<unsigned>(mask[i]) & 3u) << (2 * i);
+    return bits;
+#endif
+}
+inline constexpr unsigned all_lane_bits = 0xFFFF;
+// The first lane flagged in non-zero lane bits.
+inline int first_lane_of_bits(unsigned bits) { return std::countr_zero(bits) / 2; }
+
 // The first lane of `mask` that is zero; cells_per_vector when none is.
 inline int first_clear_lane(LaneMask mask) {
     std::uint64_t half[2];

@@ -22,8 +22,8 @@ struct Row {
 #if defined(__GNUC__)
         if (cell_vectors) {
             for (; col + cells_per_vector - 1 <= cols; col += cells_per_vector) {
-                const int lane = first_clear_lane(load_vector(&shown[col - 1]) == load_vector(&wanted[col - 1]));
-                if (lane < cells_per_vector) return col + lane;
+                const unsigned bits = lane_bits(load_vector(&shown[col - 1]) != load_vector(&wanted[col - 1]));
+                if (bits != 0) return col + first_lane_of_bits(bits);
             }
         }
 #endif
@@ -78,21 +78,24 @@ struct Row {
 #if defined(__GNUC__)
         if (cell_vectors) {
             const CellVector attr_lanes = CellVector{} + attr;
-            for (; col + cells_per_vector - 1 <= content_end && col + cells_per_vector + 1 <= cols;
-                 col += cells_per_vector) {
+            const int last_vector = std::min(content_end - cells_per_vector + 1, cols - cells_per_vector - 1);
+            for (; col <= last_vector; col += cells_per_vector) {
                 const CellVector w = load_vector(&wanted[col - 1]);
                 const CellVector s = load_vector(&shown[col - 1]);
                 const CellVector next = load_vector(&wanted[col]);
                 const CellVector after_next = load_vector(&wanted[col + 1]);
-                const LaneMask go = (((w ^ s) & 0xFF) != 0) & (((w | s) & 0xDF) != 0) & ((w >> 8) == attr_lanes) &
-                                    ((w != next) | (next != after_next));
-                const int lane = first_clear_lane(go);
-                if (lane < cells_per_vector) return col + lane;
+                // The lanes to stop at, the attribute's test inverted as bits.
+                const LaneMask stop = (((w ^ s) & 0xFF) == 0) | (((w | s) & 0xDF) == 0) |
+                                      ((w == next) & (next == after_next));
+                const unsigned bits = lane_bits(stop) | (lane_bits((w >> 8) == attr_lanes) ^ all_lane_bits);
+                if (bits != 0) return col + first_lane_of_bits(bits);
             }
         }
 #endif
+        const int last = std::min(content_end - cells_per_word + 1, cols - cells_per_word - 1);
+        if (col > last) return col;
         const std::uint64_t attr_bits = lanes(attr);
-        for (; col + cells_per_word - 1 <= content_end && col + cells_per_word + 1 <= cols; col += cells_per_word) {
+        for (; col <= last; col += cells_per_word) {
             const std::uint64_t w = load_cells(&wanted[col - 1]);
             const std::uint64_t s = load_cells(&shown[col - 1]);
             const std::uint64_t next = load_cells(&wanted[col]);
