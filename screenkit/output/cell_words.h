@@ -97,11 +97,7 @@ inline int sum_lanes(LaneMask v) {
 using ByteVector = std::uint8_t __attribute__((vector_size(8)));
 
 // Whether every lane of `mask` is set.
-inline bool all_lanes_set(LaneMask mask) {
-    std::uint64_t half[2];
-    std::memcpy(half, &mask, sizeof half);
-    return (half[0] & half[1]) == ~std::uint64_t{0};
-}
+inline bool all_lanes_set(LaneMask mask) { return lane_bits(mask) == all_lane_bits; }
 #else
 inline constexpr bool cell_vectors = false;
 #endif

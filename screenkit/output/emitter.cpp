@@ -94,12 +94,9 @@ int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner)
                 const CellVector w = load_vector(cells + k);
                 const CellVector glyph = w & 0xFF;
                 if (!all_lanes_set((glyph >= first_printable_ascii) & (glyph <= last_printable_ascii))) break;
-                std::uint64_t pair[2];
-                const LaneMask pairs = w == load_vector(cells + k + 1);
-                std::memcpy(pair, &pairs, sizeof pair);
-                if ((pair[0] & (pair[0] >> 16)) != 0 || (pair[1] & (pair[1] >> 16)) != 0 ||
-                    ((pair[0] >> 48) & pair[1] & 0xFFFF) != 0 || (pair[1] >> 48) != 0)
-                    break;
+                // Lanes equal to the next cell: two in a row, or the last.
+                const unsigned pairs = lane_bits(w == load_vector(cells + k + 1));
+                if ((pairs & (pairs >> 2)) != 0 || (pairs >> (2 * cells_per_vector - 2)) != 0) break;
                 const ByteVector bytes = __builtin_convertvector(glyph, ByteVector);
                 std::memcpy(o, &bytes, sizeof bytes);
                 o += cells_per_vector;
