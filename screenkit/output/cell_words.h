@@ -79,6 +79,7 @@ inline unsigned lane_bits(LaneMask mask) {
 inline constexpr unsigned all_lane_bits = 0xFFFF;
 // The first lane flagged in non-zero lane bits.
 inline int first_lane_of_bits(unsigned bits) { return std::countr_zero(bits) / 2; }
+inline int last_lane_of_bits(unsigned bits) { return (31 - std::countl_zero(bits)) / 2; }
 
 // The first lane of `mask` that is zero; cells_per_vector when none is.
 inline int first_clear_lane(LaneMask mask) {

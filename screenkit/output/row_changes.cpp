@@ -39,6 +39,14 @@ struct Row {
 
     int last_content() const {
         int c = cols;
+#if defined(__GNUC__)
+        if (cell_vectors && by_words) {
+            for (; c >= cells_per_vector; c -= cells_per_vector) {
+                const unsigned content = lane_bits((load_vector(&wanted[c - cells_per_vector]) & erased_test_mask) != 0);
+                if (content != 0) return c - cells_per_vector + 1 + last_lane_of_bits(content);
+            }
+        }
+#endif
         if (cell_words && by_words) {
             for (; c >= cells_per_word; c -= cells_per_word) {
                 const std::uint64_t content = nonzero_lanes(load_cells(&wanted[c - cells_per_word]) & erased_test_lanes);
