@@ -64,6 +64,14 @@ struct Row {
     // ones that do not look erased.
     int changed_from(int col) const {
         int changed = 0;
+#if defined(__GNUC__)
+        if (cell_vectors && by_words && col + cells_per_vector - 1 <= cols) {
+            LaneMask count{};
+            for (; col + cells_per_vector - 1 <= cols; col += cells_per_vector)
+                count -= (load_vector(&shown[col - 1]) & erased_test_mask) != 0;
+            changed = sum_lanes(count);
+        }
+#endif
         if (cell_words && by_words) {
             for (; col + cells_per_word - 1 <= cols; col += cells_per_word)
                 changed += count_lanes(nonzero_lanes(load_cells(&shown[col - 1]) & erased_test_lanes));
