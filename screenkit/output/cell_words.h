@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "console.h"
+#include "glyph_encoding.h"
 
 static_assert(std::has_unique_object_representations_v<Cell> && sizeof(Cell) == 2);
 
@@ -97,6 +98,12 @@ inline int sum_lanes(LaneMask v) {
 }
 using ByteVector = std::uint8_t __attribute__((vector_size(8)));
 
+// Lanes whose low byte (the glyph) is printable ASCII. Compared as signed
+// lanes, exact for values below 0x100: SSE2 has no unsigned compare.
+inline LaneMask printable_glyph_lanes(CellVector v) {
+    const LaneMask glyph = std::bit_cast<LaneMask>(v & 0xFF);
+    return (glyph >= first_printable_ascii) & (glyph <= last_printable_ascii);
+}
 // Whether every lane of `mask` is set.
 inline bool all_lanes_set(LaneMask mask) { return lane_bits(mask) == all_lane_bits; }
 #else

@@ -92,12 +92,11 @@ int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner)
         if (cell_vectors && !e.cell_by_cell && (e.looks.ascii_plain_in & shown) != 0) {
             for (; k + cells_per_vector < words_end; k += cells_per_vector) {
                 const CellVector w = load_vector(cells + k);
-                const CellVector glyph = w & 0xFF;
-                if (!all_lanes_set((glyph >= first_printable_ascii) & (glyph <= last_printable_ascii))) break;
+                if (!all_lanes_set(printable_glyph_lanes(w))) break;
                 // Lanes equal to the next cell: two in a row, or the last.
                 const unsigned pairs = lane_bits(w == load_vector(cells + k + 1));
                 if ((pairs & (pairs >> 2)) != 0 || (pairs >> (2 * cells_per_vector - 2)) != 0) break;
-                const ByteVector bytes = __builtin_convertvector(glyph, ByteVector);
+                const ByteVector bytes = __builtin_convertvector(w & 0xFF, ByteVector);
                 std::memcpy(o, &bytes, sizeof bytes);
                 o += cells_per_vector;
             }

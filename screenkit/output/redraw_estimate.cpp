@@ -88,8 +88,7 @@ int row_bytes_at_least(const CellLooks& looks, const Cell* line, int cols) {
             const LaneMask equal = here == left;
             LaneMask repeated = all_repeat ? ~LaneMask{} : LaneMask{};
             if (one_byte_repeat) {
-                const CellVector glyph = here & 0xFF;
-                repeated = (glyph == 0) | ((glyph >= first_printable_ascii) & (glyph <= last_printable_ascii));
+                repeated = ((here & 0xFF) == 0) | printable_glyph_lanes(here);
             }
             const LaneMask not_repeated = known ? ~repeated : LaneMask{};
             const LaneMask gap = content & ((left & erased_test_mask) == 0);
