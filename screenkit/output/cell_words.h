@@ -92,9 +92,17 @@ inline int first_clear_lane(LaneMask mask) {
 }
 // The sum of the lanes, each from 0 to 0x3FFF.
 inline int sum_lanes(LaneMask v) {
+#if defined(__SSE2__)
+    // Lane pairs summed as four 32-bit numbers, then those.
+    using Ints = int __attribute__((vector_size(16)));
+    const Ints pairs = __builtin_ia32_pmaddwd128(v, LaneMask{} + 1);
+    const Ints halves = pairs + __builtin_shufflevector(pairs, pairs, 2, 3, 0, 1);
+    return halves[0] + halves[1];
+#else
     std::uint64_t half[2];
     std::memcpy(half, &v, sizeof half);
     return static_cast<int>(((half[0] * lanes(1)) >> 48) + ((half[1] * lanes(1)) >> 48));
+#endif
 }
 using ByteVector = std::uint8_t __attribute__((vector_size(8)));
 
