@@ -82,14 +82,6 @@ inline constexpr unsigned all_lane_bits = 0xFFFF;
 inline int first_lane_of_bits(unsigned bits) { return std::countr_zero(bits) / 2; }
 inline int last_lane_of_bits(unsigned bits) { return (31 - std::countl_zero(bits)) / 2; }
 
-// The first lane of `mask` that is zero; cells_per_vector when none is.
-inline int first_clear_lane(LaneMask mask) {
-    std::uint64_t half[2];
-    std::memcpy(half, &mask, sizeof half);
-    if (~half[0] != 0) return std::countr_zero(~half[0]) / 16;
-    if (~half[1] != 0) return cells_per_word + std::countr_zero(~half[1]) / 16;
-    return cells_per_vector;
-}
 // The sum of the lanes, each from 0 to 0x3FFF.
 inline int sum_lanes(LaneMask v) {
 #if defined(__SSE2__)
