@@ -2,6 +2,7 @@
 #include "row_changes.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "cell_words.h"
 
@@ -92,8 +93,8 @@ struct Row {
         if (!cell_words || !by_words) return col;
         // The two cells after each are read too: up to the row's end.
 #if defined(__GNUC__)
+        const CellVector attr_lanes = CellVector{} + attr;
         if (cell_vectors) {
-            const CellVector attr_lanes = CellVector{} + attr;
             const int last_vector = std::min(content_end - cells_per_vector + 1, cols - cells_per_vector - 1);
             for (; col <= last_vector; col += cells_per_vector) {
                 const CellVector w = load_vector(&wanted[col - 1]);
@@ -110,7 +111,13 @@ struct Row {
 #endif
         const int last = std::min(content_end - cells_per_word + 1, cols - cells_per_word - 1);
         if (col > last) return col;
+#if defined(__GNUC__)
+        // The low four lanes of the vector: no second broadcast.
+        std::uint64_t attr_bits;
+        std::memcpy(&attr_bits, &attr_lanes, sizeof attr_bits);
+#else
         const std::uint64_t attr_bits = lanes(attr);
+#endif
         for (; col <= last; col += cells_per_word) {
             const std::uint64_t w = load_cells(&wanted[col - 1]);
             const std::uint64_t s = load_cells(&shown[col - 1]);
