@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "console.h"
+#include "glyph_encoding.h"
 
 static_assert(std::has_unique_object_representations_v<Cell> && sizeof(Cell) == 2);
 
@@ -64,28 +65,47 @@ inline CellVector load_vector(const Cell* cells) {
     return v;
 }
 
-// The first lane of `mask` that is zero; cells_per_vector when none is.
-inline int first_clear_lane(LaneMask mask) {
-    std::uint64_t half[2];
-    std::memcpy(half, &mask, sizeof half);
-    if (~half[0] != 0) return std::countr_zero(~half[0]) / 16;
-    if (~half[1] != 0) return cells_per_word + std::countr_zero(~half[1]) / 16;
-    return cells_per_vector;
+// Two bits per lane of `mask` (lane i: bits 2i and 2i + 1), both set where
+// the lane is: one instruction where the target has SSE2.
+inline unsigned lane_bits(LaneMask mask) {
+#if defined(__SSE2__)
+    using Bytes = char __attribute__((vector_size(16)));
+    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(std::bit_cast<Bytes>(mask)));
+#else
+    unsigned bits = 0;
+    for (int i = 0; i < cells_per_vector; ++i) bits |= (static_cast<unsigned>(mask[i]) & 3u) << (2 * i);
+    return bits;
+#endif
 }
+inline constexpr unsigned all_lane_bits = 0xFFFF;
+// The first lane flagged in non-zero lane bits.
+inline int first_lane_of_bits(unsigned bits) { return std::countr_zero(bits) / 2; }
+inline int last_lane_of_bits(unsigned bits) { return (31 - std::countl_zero(bits)) / 2; }
+
 // The sum of the lanes, each from 0 to 0x3FFF.
 inline int sum_lanes(LaneMask v) {
+#if defined(__SSE2__)
+    // Lane pairs summed as four 32-bit numbers, then those.
+    using Ints = int __attribute__((vector_size(16)));
+    const Ints pairs = __builtin_ia32_pmaddwd128(v, LaneMask{} + 1);
+    const Ints halves = pairs + __builtin_shufflevector(pairs, pairs, 2, 3, 0, 1);
+    return halves[0] + halves[1];
+#else
     std::uint64_t half[2];
     std::memcpy(half, &v, sizeof half);
     return static_cast<int>(((half[0] * lanes(1)) >> 48) + ((half[1] * lanes(1)) >> 48));
+#endif
 }
 using ByteVector = std::uint8_t __attribute__((vector_size(8)));
 
-// Whether every lane of `mask` is set.
-inline bool all_lanes_set(LaneMask mask) {
-    std::uint64_t half[2];
-    std::memcpy(half, &mask, sizeof half);
-    return (half[0] & half[1]) == ~std::uint64_t{0};
+// Lanes whose low byte (the glyph) is printable ASCII. Compared as signed
+// lanes, exact for values below 0x100: SSE2 has no unsigned compare.
+inline LaneMask printable_glyph_lanes(CellVector v) {
+    const LaneMask glyph = std::bit_cast<LaneMask>(v & 0xFF);
+    return (glyph >= first_printable_ascii) & (glyph <= last_printable_ascii);
 }
+// Whether every lane of `mask` is set.
+inline bool all_lanes_set(LaneMask mask) { return lane_bits(mask) == all_lane_bits; }
 #else
 inline constexpr bool cell_vectors = false;
 #endif

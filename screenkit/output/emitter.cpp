@@ -25,7 +25,7 @@ void emit_char_set(Emitter& e, CharSet set) {
 void emit_move(Emitter& e, int row, int col) { emit_move(e, row, col, cursor_move(e.caps, e.state.cursor, row, col)); }
 
 void emit_move(Emitter& e, int row, int col, const CursorMove& move) {
-    e.out.add(move.view());
+    e.out.add_buffer(move);
     e.state.cursor = {true, row, col};
 }
 
@@ -92,15 +92,11 @@ int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner)
         if (cell_vectors && !e.cell_by_cell && (e.looks.ascii_plain_in & shown) != 0) {
             for (; k + cells_per_vector < words_end; k += cells_per_vector) {
                 const CellVector w = load_vector(cells + k);
-                const CellVector glyph = w & 0xFF;
-                if (!all_lanes_set((glyph >= first_printable_ascii) & (glyph <= last_printable_ascii))) break;
-                std::uint64_t pair[2];
-                const LaneMask pairs = w == load_vector(cells + k + 1);
-                std::memcpy(pair, &pairs, sizeof pair);
-                if ((pair[0] & (pair[0] >> 16)) != 0 || (pair[1] & (pair[1] >> 16)) != 0 ||
-                    ((pair[0] >> 48) & pair[1] & 0xFFFF) != 0 || (pair[1] >> 48) != 0)
-                    break;
-                const ByteVector bytes = __builtin_convertvector(glyph, ByteVector);
+                if (!all_lanes_set(printable_glyph_lanes(w))) break;
+                // Lanes equal to the next cell: two in a row, or the last.
+                const unsigned pairs = lane_bits(w == load_vector(cells + k + 1));
+                if ((pairs & (pairs >> 2)) != 0 || (pairs >> (2 * cells_per_vector - 2)) != 0) break;
+                const ByteVector bytes = __builtin_convertvector(w & 0xFF, ByteVector);
                 std::memcpy(o, &bytes, sizeof bytes);
                 o += cells_per_vector;
             }

@@ -88,8 +88,7 @@ int row_bytes_at_least(const CellLooks& looks, const Cell* line, int cols) {
             const LaneMask equal = here == left;
             LaneMask repeated = all_repeat ? ~LaneMask{} : LaneMask{};
             if (one_byte_repeat) {
-                const CellVector glyph = here & 0xFF;
-                repeated = (glyph == 0) | ((glyph >= first_printable_ascii) & (glyph <= last_printable_ascii));
+                repeated = ((here & 0xFF) == 0) | printable_glyph_lanes(here);
             }
             const LaneMask not_repeated = known ? ~repeated : LaneMask{};
             const LaneMask gap = content & ((left & erased_test_mask) == 0);
@@ -137,15 +136,27 @@ int redraw_bytes(const TerminalCaps& caps, const CellLooks& looks, const ScreenM
     return bytes;
 }
 
+void forget_row_floors(RowFloors& floors) { floors.bytes.fill(-1); }
+
 bool prefer_redraw(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int changed_cells,
-                   std::size_t diff_bytes) {
+                   std::size_t diff_bytes, RowFloors* floors) {
     if (changed_cells < large_diff_cells) return false;
     const int diff = static_cast<int>(diff_bytes);
     const int rows = std::min(screen_rows, caps.rows);
     const int cols = std::min(screen_cols, caps.cols);
+    RowFloors none;
+    if (!floors) floors = &none;
+    if (floors->cols != cols || floors->repeated != looks.repeated) {
+        forget_row_floors(*floors);
+        floors->cols = cols;
+        floors->repeated = looks.repeated;
+    }
     int floor = clear_bytes;
-    for (int row = 0; row < rows && floor < diff; ++row)
-        floor += row_bytes_at_least(looks, &model.cells[static_cast<std::size_t>(row * screen_cols)], cols);
+    for (int row = 0; row < rows && floor < diff; ++row) {
+        int& bytes = floors->bytes[static_cast<std::size_t>(row)];
+        if (bytes < 0) bytes = row_bytes_at_least(looks, &model.cells[static_cast<std::size_t>(row * screen_cols)], cols);
+        floor += bytes;
+    }
     if (floor >= diff) return false;
     return redraw_bytes(caps, looks, model, diff) < diff;
 }

@@ -3,6 +3,7 @@
 // bytes and an estimate of the redraw's.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "cell_looks.h"
@@ -14,5 +15,18 @@
 // reaches `limit`.
 int redraw_bytes(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int limit);
 
+// The floor under each row's redraw bytes found so far, for the rows the
+// model shares with the frame before; -1 where not known. The keys they
+// were found for: when either differs, none is known.
+struct RowFloors {
+    std::array<int, screen_rows> bytes;
+    int cols = 0;
+    RepeatedGlyphs repeated = RepeatedGlyphs::Mixed;
+};
+
+void forget_row_floors(RowFloors& floors);
+
+// `floors`, when given, supplies the rows' floors it knows and takes those
+// found.
 bool prefer_redraw(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int changed_cells,
-                   std::size_t diff_bytes);
+                   std::size_t diff_bytes, RowFloors* floors = nullptr);

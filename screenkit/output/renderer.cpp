@@ -112,6 +112,8 @@ struct Pass {
     bool joins(const Cell* line, const TextStyle& style, int end, Span next) const {
         const int gap = next.first - end;
         if (gap < 1 || gap > max_gap_cells || end > caps.cols) return false;
+        if (same_bits(line[end - 2], line[end - 1]) || same_bits(line[next.first - 2], line[next.first - 1]))
+            return false;
         const CellLooks& looks = emit.looks;
         if (!(looks.styles[line[next.first - 1].attr] == style)) return false;
         int cost = 0;
@@ -121,8 +123,7 @@ struct Pass {
             if (!(looks.styles[cell.attr] == style) || glyph.plain_in != charset_bit_all) return false;
             cost += glyph.len;
         }
-        return cost < csi_length(gap) && !same_bits(line[end - 2], line[end - 1]) &&
-               !same_bits(line[next.first - 2], line[next.first - 1]);
+        return cost < csi_length(gap);
     }
 
     bool row_unchanged(int row) const {
@@ -134,6 +135,7 @@ struct Pass {
     // the model's row is taken as what it shows.
     int draw_row(int row) {
         if (!cell_by_cell && row_unchanged(row)) return 0;
+        front.floors.bytes[static_cast<std::size_t>(row - 1)] = -1;
         const RowChanges changes =
             find_row_changes(emit.looks, caps, shown(row, 1), wanted(row, 1), cols, !cell_by_cell);
         const Cell* line = wanted(row, 1);
@@ -157,6 +159,7 @@ struct Pass {
         // The erase leaves the cursor where it was.
         emit_clear(emit);
         front.cells.fill(erased_cell);
+        forget_row_floors(front.floors);
         front.known = true;
     }
 
@@ -183,7 +186,7 @@ struct Pass {
             const TerminalState start = front.state;
             int changed = 0;
             for (int row = 1; row <= rows; ++row) changed += draw_row(row);
-            if (prefer_redraw(caps, emit.looks, model, changed, emit.out.len)) {
+            if (prefer_redraw(caps, emit.looks, model, changed, emit.out.len, &front.floors)) {
                 front.state = start;
                 emit.out.len = 0;
                 redraw();

@@ -31,6 +31,7 @@
 #include "cell_looks.h"
 #include "console.h"
 #include "emitter.h"
+#include "redraw_estimate.h"
 #include "terminal_caps.h"
 
 // What the terminal is known to show.
@@ -38,6 +39,7 @@ struct FrontBuffer {
     std::array<Cell, screen_rows * screen_cols> cells{};
     bool known = false;  // false: the contents are unknown; the next render clears first
     TerminalState state;  // everything but the cells
+    RowFloors floors;     // of the rows shown, for weighing a redraw
 };
 
 struct Renderer {

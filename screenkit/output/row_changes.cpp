@@ -2,6 +2,7 @@
 #include "row_changes.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "cell_words.h"
 
@@ -22,8 +23,8 @@ struct Row {
 #if defined(__GNUC__)
         if (cell_vectors) {
             for (; col + cells_per_vector - 1 <= cols; col += cells_per_vector) {
-                const int lane = first_clear_lane(load_vector(&shown[col - 1]) == load_vector(&wanted[col - 1]));
-                if (lane < cells_per_vector) return col + lane;
+                const unsigned bits = lane_bits(load_vector(&shown[col - 1]) != load_vector(&wanted[col - 1]));
+                if (bits != 0) return col + first_lane_of_bits(bits);
             }
         }
 #endif
@@ -39,6 +40,14 @@ struct Row {
 
     int last_content() const {
         int c = cols;
+#if defined(__GNUC__)
+        if (cell_vectors && by_words) {
+            for (; c >= cells_per_vector; c -= cells_per_vector) {
+                const unsigned content = lane_bits((load_vector(&wanted[c - cells_per_vector]) & erased_test_mask) != 0);
+                if (content != 0) return c - cells_per_vector + 1 + last_lane_of_bits(content);
+            }
+        }
+#endif
         if (cell_words && by_words) {
             for (; c >= cells_per_word; c -= cells_per_word) {
                 const std::uint64_t content = nonzero_lanes(load_cells(&wanted[c - cells_per_word]) & erased_test_lanes);
@@ -56,6 +65,14 @@ struct Row {
     // ones that do not look erased.
     int changed_from(int col) const {
         int changed = 0;
+#if defined(__GNUC__)
+        if (cell_vectors && by_words && col + cells_per_vector - 1 <= cols) {
+            LaneMask count{};
+            for (; col + cells_per_vector - 1 <= cols; col += cells_per_vector)
+                count -= (load_vector(&shown[col - 1]) & erased_test_mask) != 0;
+            changed = sum_lanes(count);
+        }
+#endif
         if (cell_words && by_words) {
             for (; col + cells_per_word - 1 <= cols; col += cells_per_word)
                 changed += count_lanes(nonzero_lanes(load_cells(&shown[col - 1]) & erased_test_lanes));
@@ -76,23 +93,32 @@ struct Row {
         if (!cell_words || !by_words) return col;
         // The two cells after each are read too: up to the row's end.
 #if defined(__GNUC__)
+        const CellVector attr_lanes = CellVector{} + attr;
         if (cell_vectors) {
-            const CellVector attr_lanes = CellVector{} + attr;
-            for (; col + cells_per_vector - 1 <= content_end && col + cells_per_vector + 1 <= cols;
-                 col += cells_per_vector) {
+            const int last_vector = std::min(content_end - cells_per_vector + 1, cols - cells_per_vector - 1);
+            for (; col <= last_vector; col += cells_per_vector) {
                 const CellVector w = load_vector(&wanted[col - 1]);
                 const CellVector s = load_vector(&shown[col - 1]);
                 const CellVector next = load_vector(&wanted[col]);
                 const CellVector after_next = load_vector(&wanted[col + 1]);
-                const LaneMask go = (((w ^ s) & 0xFF) != 0) & (((w | s) & 0xDF) != 0) & ((w >> 8) == attr_lanes) &
-                                    ((w != next) | (next != after_next));
-                const int lane = first_clear_lane(go);
-                if (lane < cells_per_vector) return col + lane;
+                // The lanes to stop at, the attribute's test inverted as bits.
+                const LaneMask stop = (((w ^ s) & 0xFF) == 0) | (((w | s) & 0xDF) == 0) |
+                                      ((w == next) & (next == after_next));
+                const unsigned bits = lane_bits(stop) | (lane_bits((w >> 8) == attr_lanes) ^ all_lane_bits);
+                if (bits != 0) return col + first_lane_of_bits(bits);
             }
         }
 #endif
+        const int last = std::min(content_end - cells_per_word + 1, cols - cells_per_word - 1);
+        if (col > last) return col;
+#if defined(__GNUC__)
+        // The low four lanes of the vector: no second broadcast.
+        std::uint64_t attr_bits;
+        std::memcpy(&attr_bits, &attr_lanes, sizeof attr_bits);
+#else
         const std::uint64_t attr_bits = lanes(attr);
-        for (; col + cells_per_word - 1 <= content_end && col + cells_per_word + 1 <= cols; col += cells_per_word) {
+#endif
+        for (; col <= last; col += cells_per_word) {
             const std::uint64_t w = load_cells(&wanted[col - 1]);
             const std::uint64_t s = load_cells(&shown[col - 1]);
             const std::uint64_t next = load_cells(&wanted[col]);
