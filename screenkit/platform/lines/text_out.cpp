@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
-#include <cwchar>
 
 #include "caps_decision.h"
 #include "cp437.h"
+#include "locale_bytes.h"
 
 int write_all(int fd, const char* data, std::size_t len) {
     while (len > 0) {
@@ -30,9 +30,7 @@ void TextOut::start(int fd) {
     std::setlocale(LC_CTYPE, "");
     TerminalFacts facts;
     facts.utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    for (int g = 128; g < 256; ++g)
-        facts.locale_byte[static_cast<std::size_t>(g)] =
-            facts.utf8_locale ? -1 : wctob(static_cast<wint_t>(cp437_unicode[static_cast<std::size_t>(g)]));
+    take_locale_bytes(facts);
     glyphs_ = build_glyph_table(decide_caps(facts));
 }
 

@@ -10,9 +10,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 
-#include "cp437.h"
+#include "locale_bytes.h"
 #include "posix_terminfo.h"
 
 namespace {
@@ -65,8 +64,8 @@ void take_start_facts(PosixTerminal& term) {
     // converts keys and glyphs itself and needs nothing more of the locale:
     // it stays "C", and freeing the object unmaps the locale's data (some
     // 150 KiB resident). Any other codeset becomes the program's locale, as
-    // wctob here and btowc for the keys read it; setlocale takes the data
-    // the object loaded.
+    // wctob (locale_bytes.h) and btowc for the keys read it; setlocale takes
+    // the data the object loaded.
     const locale_t probe = newlocale(LC_CTYPE_MASK, "", locale_t{});
     term.facts.utf8_locale = probe != locale_t{} && std::strcmp(nl_langinfo_l(CODESET, probe), "UTF-8") == 0;
     if (!term.facts.utf8_locale) {
@@ -74,9 +73,7 @@ void take_start_facts(PosixTerminal& term) {
         term.facts.utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     }
     if (probe != locale_t{}) freelocale(probe);
-    for (int g = 128; g < 256; ++g)
-        term.facts.locale_byte[static_cast<std::size_t>(g)] =
-            term.facts.utf8_locale ? -1 : wctob(static_cast<wint_t>(cp437_unicode[static_cast<std::size_t>(g)]));
+    take_locale_bytes(term.facts);
     term.facts.no_color = std::getenv("NO_COLOR");
     term.pump.decoder.utf8 = term.facts.utf8_locale;
 
