@@ -177,22 +177,32 @@ extern "C" int poll(struct pollfd* fds, nfds_t count, int timeout_ms) {
 
 using open_fn = int (*)(const char*, int, ...);
 
+namespace {
+
+// Counts the open and hands it to the C library's function, with the mode
+// only where the flags say one was passed.
+int forward_open(open_fn real, const char* path, int flags, va_list args) {
+    count_open(path);
+    const mode_t mode = (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
+    return real(path, flags, mode);
+}
+
+}  // namespace
+
 extern "C" int open(const char* path, int flags, ...) {
     static const auto real = reinterpret_cast<open_fn>(dlsym(RTLD_NEXT, "open"));
-    count_open(path);
     va_list args;
     va_start(args, flags);
-    const mode_t mode = (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
+    const int fd = forward_open(real, path, flags, args);
     va_end(args);
-    return real(path, flags, mode);
+    return fd;
 }
 
 extern "C" int open64(const char* path, int flags, ...) {
     static const auto real = reinterpret_cast<open_fn>(dlsym(RTLD_NEXT, "open64"));
-    count_open(path);
     va_list args;
     va_start(args, flags);
-    const mode_t mode = (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(args, int)) : 0;
+    const int fd = forward_open(real, path, flags, args);
     va_end(args);
-    return real(path, flags, mode);
+    return fd;
 }
