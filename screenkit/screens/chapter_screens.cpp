@@ -12,7 +12,6 @@
 namespace {
 
 constexpr std::uint8_t double_horizontal = 205;
-constexpr std::uint8_t double_vertical = 186;
 
 // Five index cards stacked from the top right to the bottom left; each line
 // is written from column 10.
@@ -132,15 +131,15 @@ void draw_footer_box(Console& con, bool with_rule, bool beep_first, std::string_
     draw_rule(con, box_top_row);
     draw_rule(con, box_bottom_row);
     locate(con, message_row, 1);
-    put_glyph_text(con, double_vertical);
+    put_glyph_text(con, box_side);
     tab_to(con, frame_width);
-    put_glyph_line(con, double_vertical);
+    put_glyph_line(con, box_side);
     locate(con, box_top_row, 1);
-    put_glyph_line(con, 201);
+    put_glyph_line(con, box_top_left);
     locate(con, box_top_row, frame_width);
     put_glyph_line(con, 187);
     locate(con, box_bottom_row, 1);
-    put_glyph_line(con, 200);
+    put_glyph_line(con, box_bottom_left);
     locate(con, box_bottom_row, frame_width);
     put_glyph_line(con, 188);
     locate(con, message_row, message_column);

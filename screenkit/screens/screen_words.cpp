@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr std::uint8_t box_top_left = 201;
-constexpr std::uint8_t box_side = 186;
-constexpr std::uint8_t box_bottom_left = 200;
-
 // Spaces on both sides dropped.
 std::string_view trimmed(std::string_view text) {
     const std::size_t from = text.find_first_not_of(' ');
