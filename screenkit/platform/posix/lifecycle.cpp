@@ -151,8 +151,12 @@ bool wait_input(Waiting& w, int timeout_ms) {
     return !woken;
 }
 
+// The pump's next step; an answer to the probe goes to the probe.
 PumpStep next_step(Waiting& w, KeyUnit unit) {
-    return pump_next(w.term.pump, unit, now_ms, [&](int timeout_ms) { return wait_input(w, timeout_ms); });
+    const PumpStep step =
+        pump_next(w.term.pump, unit, now_ms, [&](int timeout_ms) { return wait_input(w, timeout_ms); });
+    if (step.status == PumpStatus::Position) probe_take_report(w.term.probe, step.row, step.col);
+    return step;
 }
 
 // The next key (or key press), or why there is none yet.
@@ -160,7 +164,6 @@ KeyRead read_key(PosixTerminal& term, const ScreenModel& screen, KeyUnit unit) {
     Waiting w{term, &screen};
     const PumpStep step = next_step(w, unit);
     if (step.status == PumpStatus::Key) return KeyRead{ReadStatus::Key, step.key};
-    if (step.status == PumpStatus::Position) probe_take_report(term.probe, step.row, step.col);
     return KeyRead{w.failure, {}, w.write_end};
 }
 
@@ -179,8 +182,7 @@ WriteEnd consume_replies(PosixTerminal& term) {
     Waiting w{term};
     while (term.pump.device_attributes_awaited) {
         if (term.shared.pending_end != 0) return WriteEnd::Signalled;
-        const PumpStep step = next_step(w, KeyUnit::Key);
-        if (step.status == PumpStatus::Position) probe_take_report(term.probe, step.row, step.col);
+        next_step(w, KeyUnit::Key);  // keys meanwhile are dropped
         if (w.failure != ReadStatus::Look) break;  // no more input to wait for
     }
     // What is still unread (the rest of an answer that never ended, keys
