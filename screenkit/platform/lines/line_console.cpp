@@ -1,7 +1,6 @@
 // The line console: screens written as lines, entries read as lines.
 #include "line_console.h"
 
-#include <langinfo.h>
 #include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
@@ -35,7 +34,6 @@ struct LineState {
     ScreenModel seen{};          // the model at the last wait
     bool at_line_start = true;   // the terminal's cursor stands at the start of a line
     bool input_echoes = false;   // the terminal shows what is typed, the line end too
-    bool utf8 = false;
     bool catches_break = false;  // a break key is caught, and blocked outside a wait
     sigset_t wait_mask{};        // the signal mask while waiting for input
     LineKeys queued;             // an entry's keys not yet handed out
@@ -157,7 +155,6 @@ void present(const ScreenModel& screen) {
 
 LineConsole& start_line_console() {
     state.out.start(STDOUT_FILENO);
-    state.utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     struct termios mode {};
     state.input_echoes = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &mode) == 0 && (mode.c_lflag & ECHO) != 0;
     // The break keys (Ctrl-C, Ctrl-\) stay blocked but for the waits, so
@@ -204,7 +201,7 @@ Key LineConsole::wait_key(const ScreenModel& screen) {
     state.at_line_start = state.input_echoes;
     Key key = plain_key(KeyCode::Enter);
     if (screen.cursor_visible) {
-        line_to_keys(line, state.utf8, state.queued);
+        line_to_keys(line, state.out.utf8(), state.queued);
         state.next_key = 0;
         key = state.queued.keys[state.next_key++];
     }

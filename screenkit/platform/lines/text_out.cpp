@@ -31,6 +31,7 @@ void TextOut::start(int fd) {
     TerminalFacts facts;
     facts.utf8_locale = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     take_locale_bytes(facts);
+    utf8_ = facts.utf8_locale;
     glyphs_ = build_glyph_table(decide_caps(facts));
 }
 

@@ -17,6 +17,8 @@ class TextOut final : public LineSink {
 public:
     // Takes the character set from the environment's locale.
     void start(int fd);
+    // Whether that locale is UTF-8.
+    bool utf8() const { return utf8_; }
 
     void line(std::string_view text) override;
     // Text without a line end, and a line end alone.
@@ -29,6 +31,7 @@ public:
 
 private:
     int fd_ = -1;
+    bool utf8_ = false;
     GlyphTable glyphs_{};
     std::array<char, 8192> buf_{};
     std::size_t len_ = 0;
