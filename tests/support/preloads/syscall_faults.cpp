@@ -73,6 +73,15 @@ unsigned next_random() {
 
 bool on_terminal(int fd) { return isatty(fd) != 0; }
 
+// Now and then, on a terminal, a call interrupted as by a signal: EINTR,
+// counted in `count`.
+bool interrupted(bool terminal, unsigned long& count) {
+    if (!faults_on || !terminal || next_random() % fault_one_in != 0) return false;
+    ++count;
+    errno = EINTR;
+    return true;
+}
+
 // A real fault of the asked kind, raised by the processor, not by kill.
 [[noreturn]] void crash() {
     if (strcmp(crash_kind, "SEGV") == 0) {
@@ -152,11 +161,7 @@ extern "C" ssize_t read(int fd, void* buf, size_t len) {
     static const auto real = reinterpret_cast<read_fn>(dlsym(RTLD_NEXT, "read"));
     init();
     const bool terminal = on_terminal(fd);
-    if (faults_on && terminal && next_random() % fault_one_in == 0) {
-        ++counts.eintr_reads;
-        errno = EINTR;
-        return -1;
-    }
+    if (interrupted(terminal, counts.eintr_reads)) return -1;
     const ssize_t n = real(fd, buf, len);
     if (crash_kind[0] != '\0' && terminal && n > 0 && memchr(buf, '!', static_cast<size_t>(n)) != nullptr) crash();
     return n;
@@ -167,11 +172,7 @@ extern "C" int poll(struct pollfd* fds, nfds_t count, int timeout_ms) {
     init();
     bool terminal = false;
     for (nfds_t i = 0; i < count; ++i) terminal = terminal || on_terminal(fds[i].fd);
-    if (faults_on && terminal && next_random() % fault_one_in == 0) {
-        ++counts.eintr_polls;
-        errno = EINTR;
-        return -1;
-    }
+    if (interrupted(terminal, counts.eintr_polls)) return -1;
     return real(fds, count, timeout_ms);
 }
 
