@@ -3,9 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-
-#include "cell_words.h"
 
 namespace {
 
@@ -42,90 +39,25 @@ int row_bytes(const CellLooks& looks, const Cell* line, int cols) {
     return bytes;
 }
 
-// A floor under row_bytes, cheap enough to rule a redraw out before the
-// estimate runs. Of what row_bytes counts for a cell with content: at least
-// a byte of glyph, unless it equals the cell before it; then, where the
-// terminal repeats it, the repeat sequence where the run begins and nothing
-// after (where the glyphs repeated are not known, nothing); and at least a
-// byte of gap after a blank (the first content of the row: the whole move).
-// Branch-free over the row's cells as numbers: eight at a time where the
-// compiler has vector types (the last eight of the row overlapping the
-// ones before, their repeated lanes left out), else as the compiler's own
-// loop over a copy of the row.
-int row_bytes_at_least(const CellLooks& looks, const Cell* line, int cols) {
-#if defined(__GNUC__)
-    if (cell_vectors && cols >= cells_per_vector + 2) {
-        const auto repeats = [&looks](const Cell& c) {
-            switch (looks.repeated) {
-                case RepeatedGlyphs::None: return false;
-                case RepeatedGlyphs::All: return true;
-                case RepeatedGlyphs::OneByte: return c.glyph == 0 || (c.glyph >= first_printable_ascii && c.glyph <= last_printable_ascii);
-                case RepeatedGlyphs::Mixed: break;
-            }
-            return false;
-        };
-        const bool known = looks.repeated != RepeatedGlyphs::Mixed;
-        // Columns 1 and 2 on their own: nothing to repeat before column 1,
-        // no run that began before column 1.
-        int glyph_bytes = 0;
-        int gap_bytes = 0;
-        for (int col = 0; col < 2; ++col) {
-            if (looks_erased(line[col])) continue;
-            const bool equal = col == 1 && same_bits(line[1], line[0]);
-            glyph_bytes += !equal ? 1 : repeats(line[col]) ? repeat_start_bytes : known ? 1 : 0;
-            gap_bytes += col == 0 || looks_erased(line[0]) ? 1 : 0;
-        }
-        // Glyph and gap bytes together, lane by lane; the gaps on their own
-        // too, for the move to the first content.
-        LaneMask bytes{};
-        LaneMask gaps{};
-        const bool all_repeat = looks.repeated == RepeatedGlyphs::All;
-        const bool one_byte_repeat = looks.repeated == RepeatedGlyphs::OneByte;
-        const auto add = [&](int col, LaneMask keep) {
-            const CellVector here = load_vector(&line[col]);
-            const CellVector left = load_vector(&line[col - 1]);
-            const LaneMask content = ((here & erased_test_mask) != 0) & keep;
-            const LaneMask equal = here == left;
-            LaneMask repeated = all_repeat ? ~LaneMask{} : LaneMask{};
-            if (one_byte_repeat) {
-                repeated = ((here & 0xFF) == 0) | printable_glyph_lanes(here);
-            }
-            const LaneMask not_repeated = known ? ~repeated : LaneMask{};
-            const LaneMask gap = content & ((left & erased_test_mask) == 0);
-            bytes -= (content & (~equal | not_repeated)) + gap;
-            bytes += content & equal & repeated & (left != load_vector(&line[col - 2])) & repeat_start_bytes;
-            gaps -= gap;
-        };
-        int col = 2;
-        for (; col + cells_per_vector <= cols; col += cells_per_vector) add(col, ~LaneMask{});
-        if (col < cols) {
-            constexpr LaneMask lane_index = {0, 1, 2, 3, 4, 5, 6, 7};
-            const int repeated = col - (cols - cells_per_vector);
-            add(cols - cells_per_vector, lane_index >= static_cast<std::int16_t>(repeated));
-        }
-        const int all_gaps = gap_bytes + sum_lanes(gaps);
-        return glyph_bytes + gap_bytes + sum_lanes(bytes) + (all_gaps > 0 ? row_move_bytes - 1 : 0);
-    }
-#endif
-    std::uint16_t bits[screen_cols + 1];
-    bits[0] = cell_bits(erased_cell);  // before column 1: nothing to repeat, a gap
-    std::memcpy(bits + 1, line, static_cast<std::size_t>(cols) * sizeof(Cell));
-    constexpr unsigned glyph_bits = 0x00FF;
-    constexpr unsigned background_bits = background_mask << 8;
-    unsigned glyph_bytes = 0;
-    unsigned gap_bytes = 0;
-    for (int col = 1; col <= cols; ++col) {
-        const unsigned here = bits[col];
-        const unsigned left = bits[col - 1];
-        const unsigned here_content = ((here & glyph_bits) != ' ' && (here & glyph_bits) != 0) | ((here & background_bits) != 0);
-        const unsigned left_content = ((left & glyph_bits) != ' ' && (left & glyph_bits) != 0) | ((left & background_bits) != 0);
-        glyph_bytes += here_content & (here != left);
-        gap_bytes += here_content & (left_content ^ 1u);
-    }
-    return static_cast<int>(glyph_bytes + gap_bytes) + (gap_bytes > 0 ? row_move_bytes - 1 : 0);
-}
-
 }  // namespace
+
+// Of what row_bytes counts for a cell with content: at least a byte of
+// glyph, unless it equals the cell before it; then, where the terminal
+// repeats it, the repeat sequence where the run begins and nothing after
+// (where the glyphs repeated are not known by class, nothing); and at least
+// a byte of gap after a blank, and for the row's first content the whole
+// move.
+int row_bytes_at_least(const RowMasks& m, RepeatedGlyphs repeated) {
+    const ColumnBits content = m.content;
+    const ColumnBits equal_left = shifted_right(m.equal_next);
+    const bool known = repeated != RepeatedGlyphs::Mixed;
+    const ColumnBits repeats = known ? m.repeated : ColumnBits{};
+    const ColumnBits not_repeated = known ? ~m.repeated : ColumnBits{};
+    const int glyphs = count(content & (~equal_left | not_repeated));
+    const int run_starts = count(content & equal_left & repeats & ~shifted_right(equal_left));
+    const int gaps = count(content & ~shifted_right(content));
+    return glyphs + repeat_start_bytes * run_starts + gaps + (gaps > 0 ? row_move_bytes - 1 : 0);
+}
 
 int redraw_bytes(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int limit) {
     const int rows = std::min(screen_rows, caps.rows);
@@ -138,6 +70,13 @@ int redraw_bytes(const TerminalCaps& caps, const CellLooks& looks, const ScreenM
 
 void forget_row_floors(RowFloors& floors) { floors.bytes.fill(-1); }
 
+void key_row_floors(RowFloors& floors, int cols, RepeatedGlyphs repeated) {
+    if (floors.cols == cols && floors.repeated == repeated) return;
+    forget_row_floors(floors);
+    floors.cols = cols;
+    floors.repeated = repeated;
+}
+
 bool prefer_redraw(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int changed_cells,
                    std::size_t diff_bytes, RowFloors* floors) {
     if (changed_cells < large_diff_cells) return false;
@@ -146,15 +85,14 @@ bool prefer_redraw(const TerminalCaps& caps, const CellLooks& looks, const Scree
     const int cols = std::min(screen_cols, caps.cols);
     RowFloors none;
     if (!floors) floors = &none;
-    if (floors->cols != cols || floors->repeated != looks.repeated) {
-        forget_row_floors(*floors);
-        floors->cols = cols;
-        floors->repeated = looks.repeated;
-    }
+    key_row_floors(*floors, cols, looks.repeated);
     int floor = clear_bytes;
     for (int row = 0; row < rows && floor < diff; ++row) {
         int& bytes = floors->bytes[static_cast<std::size_t>(row)];
-        if (bytes < 0) bytes = row_bytes_at_least(looks, &model.cells[static_cast<std::size_t>(row * screen_cols)], cols);
+        if (bytes < 0) {
+            const Cell* line = &model.cells[static_cast<std::size_t>(row * screen_cols)];
+            bytes = row_bytes_at_least(row_masks(looks, line, line, cols), looks.repeated);
+        }
         floor += bytes;
     }
     if (floor >= diff) return false;

@@ -8,6 +8,7 @@
 
 #include "cell_looks.h"
 #include "console.h"
+#include "row_masks.h"
 #include "terminal_caps.h"
 
 // Estimated bytes of drawing the model on a cleared screen, clear included,
@@ -25,6 +26,12 @@ struct RowFloors {
 };
 
 void forget_row_floors(RowFloors& floors);
+// Forgets the floors when they were found for other keys, and takes these.
+void key_row_floors(RowFloors& floors, int cols, RepeatedGlyphs repeated);
+
+// A floor under one row's redraw bytes, from the row's masks (of its cells
+// as wanted); the floor is never above the estimate.
+int row_bytes_at_least(const RowMasks& m, RepeatedGlyphs repeated);
 
 // `floors`, when given, supplies the rows' floors it knows and takes those
 // found.

@@ -16,10 +16,6 @@ static_assert(std::has_unique_object_representations_v<Cell>);
 
 namespace {
 
-// Unchanged cells between the cursor and the next change are re-sent
-// instead of moving over them when there are at most this many.
-constexpr int max_gap_cells = 4;
-
 std::size_t index_of(int row, int col) { return static_cast<std::size_t>((row - 1) * screen_cols + (col - 1)); }
 
 struct Pass {
@@ -102,30 +98,6 @@ struct Pass {
         emit_erase_line_tail(emit);
     }
 
-    // Whether the span `next` goes out in one piece with the cells of `line`
-    // up to `end`, all in `style` (one piece from the span finder), the
-    // unchanged cells between re-sent: when reach would re-send them, the
-    // bytes are the same. That is when the cursor stays known, the gap is
-    // short, in the same style, in glyphs of either character set and
-    // shorter than a move, the next span has the same style, and no run of
-    // equal cells crosses a join (each side would weigh its own).
-    bool joins(const Cell* line, const TextStyle& style, int end, Span next) const {
-        const int gap = next.first - end;
-        if (gap < 1 || gap > max_gap_cells || end > caps.cols) return false;
-        if (same_bits(line[end - 2], line[end - 1]) || same_bits(line[next.first - 2], line[next.first - 1]))
-            return false;
-        const CellLooks& looks = emit.looks;
-        if (!(looks.styles[line[next.first - 1].attr] == style)) return false;
-        int cost = 0;
-        for (int c = end; c < next.first; ++c) {
-            const Cell cell = line[c - 1];
-            const Glyph& glyph = looks.glyphs[cell.glyph];
-            if (!(looks.styles[cell.attr] == style) || glyph.plain_in != charset_bit_all) return false;
-            cost += glyph.len;
-        }
-        return cost < csi_length(gap);
-    }
-
     bool row_unchanged(int row) const {
         return std::memcmp(&front.cells[index_of(row, 1)], wanted(row, 1), static_cast<std::size_t>(cols) * sizeof(Cell)) == 0;
     }
@@ -135,19 +107,23 @@ struct Pass {
     // the model's row is taken as what it shows.
     int draw_row(int row) {
         if (!cell_by_cell && row_unchanged(row)) return 0;
-        front.floors.bytes[static_cast<std::size_t>(row - 1)] = -1;
-        const RowChanges changes =
-            find_row_changes(emit.looks, caps, shown(row, 1), wanted(row, 1), cols, !cell_by_cell);
         const Cell* line = wanted(row, 1);
-        for (int i = 0; i < changes.count;) {
-            const Span span = changes.spans[static_cast<std::size_t>(i++)];
+        int& floor = front.floors.bytes[static_cast<std::size_t>(row - 1)];
+        RowMasks masks;
+        if (!cell_by_cell) {
+            masks = row_masks(emit.looks, shown(row, 1), line, cols);
+            // The masks' content and runs are of the row as wanted, which
+            // it shows after this frame.
+            floor = row_bytes_at_least(masks, emit.looks.repeated);
+        } else {
+            floor = -1;
+        }
+        const RowChanges changes = cell_by_cell ? find_row_changes(emit.looks, caps, shown(row, 1), line, cols, false)
+                                                : find_row_pieces(emit.looks, caps, line, cols, masks);
+        for (int i = 0; i < changes.count; ++i) {
+            const Span span = changes.spans[static_cast<std::size_t>(i)];
             reach(row, span.first);
-            int end = span.end;
-            if (!cell_by_cell) {
-                const TextStyle& style = emit.looks.styles[line[span.first - 1].attr];
-                while (i < changes.count && joins(line, style, end, changes.spans[static_cast<std::size_t>(i)]))
-                    end = changes.spans[static_cast<std::size_t>(i++)].end;
-            }
+            const int end = span.end;
             emit_cells(emit, row, span.first, &line[span.first - 1], end - span.first);
         }
         if (changes.erase_from > 0) erase_tail(row, changes.erase_from, changes.content_end);
@@ -180,6 +156,7 @@ struct Pass {
     // is put back; the diff's cells need no undoing, as the clear replaces
     // them all.
     void run() {
+        key_row_floors(front.floors, cols, emit.looks.repeated);
         if (!front.known) {
             redraw();
         } else {

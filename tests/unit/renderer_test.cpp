@@ -320,6 +320,44 @@ TEST(RowChanges, SkippingEqualCellsFindsTheSameSpans) {
     }
 }
 
+// The masks taken several cells at a time are the masks taken cell by cell:
+// rows of blanks, NULs, letters, line drawing and attributes that look
+// alike, on narrower terminals too, for each way the looks repeat glyphs.
+TEST(RowMasks, SeveralCellsAtATimeMatchCellByCell) {
+    std::mt19937 rng(11);
+    const std::uint8_t glyphs[] = {0, ' ', ' ', 'a', 'A', 'b', 0xC4, 0xCD, 0x82};
+    const std::uint8_t attrs[] = {normal_attr, normal_attr, reverse_attr, emphasis_attr, 0x87, 0x17, 0x0F};
+    TerminalCaps plain, ascii_rep, all_rep, narrow;
+    ascii_rep.rep = true;
+    all_rep.rep = all_rep.rep_utf8 = all_rep.utf8 = true;
+    narrow.cols = 61;
+    for (const TerminalCaps& caps : {plain, ascii_rep, all_rep, narrow}) {
+        CellLooks looks;
+        update_cell_looks(looks, caps);
+        for (int trial = 0; trial < 500; ++trial) {
+            // Two rows, so that reading past the first row's end would show.
+            std::array<Cell, 2 * screen_cols> shown{}, wanted{};
+            for (std::size_t c = 0; c < shown.size(); ++c) {
+                shown[c] = Cell{glyphs[rng() % std::size(glyphs)], attrs[rng() % std::size(attrs)]};
+                wanted[c] = rng() % 3 ? shown[c] : Cell{glyphs[rng() % std::size(glyphs)], attrs[rng() % std::size(attrs)]};
+            }
+            for (int run = static_cast<int>(rng() % 4); run > 0; --run) {
+                const std::size_t at = rng() % screen_cols;
+                for (std::size_t c = at; c < std::min<std::size_t>(screen_cols, at + rng() % 8); ++c) wanted[c] = wanted[at];
+            }
+            const int cols = std::min(screen_cols, caps.cols);
+            const RowMasks fast = row_masks(looks, shown.data(), wanted.data(), cols);
+            const RowMasks slow = row_masks_cell_by_cell(looks, shown.data(), wanted.data(), cols);
+            const auto same = [](ColumnBits a, ColumnBits b) { return a.low == b.low && a.high == b.high; };
+            ASSERT_TRUE(same(fast.changed, slow.changed)) << trial;
+            ASSERT_TRUE(same(fast.content, slow.content)) << trial;
+            ASSERT_TRUE(same(fast.equal_next, slow.equal_next)) << trial;
+            ASSERT_TRUE(same(fast.attr_edge, slow.attr_edge)) << trial;
+            ASSERT_TRUE(same(fast.repeated, slow.repeated)) << trial;
+        }
+    }
+}
+
 // From an unknown style, every rendition a style can hold goes out after
 // the reset: five parameters.
 TEST(TextStyle, AChangeFromUnknownCarriesEveryRendition) {

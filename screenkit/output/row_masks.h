@@ -1,0 +1,100 @@
+// One row's cells as bit masks, one bit a column, worked out in one pass
+// over the row: which cells changed, which hold content, which equal the
+// next, where the attribute changes. The span finder and the redraw floor
+// then work on the masks instead of the cells.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "cell_looks.h"
+#include "console.h"
+
+// Bit i: column i + 1. Bits past the row's columns are clear unless said.
+struct ColumnBits {
+    std::uint64_t low = 0;   // columns 1 to 64
+    std::uint64_t high = 0;  // columns 65 to 128
+};
+static_assert(screen_cols <= 128);
+
+// Returned by the searches when no bit is found.
+inline constexpr int no_column = 128;
+
+constexpr ColumnBits operator&(ColumnBits a, ColumnBits b) { return {a.low & b.low, a.high & b.high}; }
+constexpr ColumnBits operator|(ColumnBits a, ColumnBits b) { return {a.low | b.low, a.high | b.high}; }
+constexpr ColumnBits operator~(ColumnBits a) { return {~a.low, ~a.high}; }
+constexpr bool any(ColumnBits a) { return (a.low | a.high) != 0; }
+constexpr bool test(ColumnBits a, int i) { return ((i < 64 ? a.low >> i : a.high >> (i - 64)) & 1u) != 0; }
+// Each bit moved one column to the right (bit i to bit i + 1).
+constexpr ColumnBits shifted_right(ColumnBits a) { return {a.low << 1, a.high << 1 | a.low >> 63}; }
+// How many bits are set. Without a population-count instruction, both
+// words' bytes are counted in parallel and summed by one multiply.
+constexpr int count(ColumnBits a) {
+#if defined(__POPCNT__) || !defined(__GNUC__)
+    return std::popcount(a.low) + std::popcount(a.high);
+#else
+    const auto bytes = [](std::uint64_t x) {
+        x -= (x >> 1) & 0x5555555555555555ull;
+        x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+        return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    };
+    return static_cast<int>(((bytes(a.low) + bytes(a.high)) * 0x0101010101010101ull) >> 56);
+#endif
+}
+
+// The 64 bits from bit `from` (0 to 127) on, as bits 0 to 63.
+constexpr std::uint64_t bits_from(ColumnBits a, int from) {
+    if (from == 0) return a.low;
+    if (from < 64) return a.low >> from | a.high << (64 - from);
+    return a.high >> (from - 64);
+}
+
+// The bits below `end`, for `end` from 0 to 128.
+constexpr ColumnBits below(int end) {
+    if (end >= 128) return {~0ull, ~0ull};
+    if (end >= 64) return {~0ull, end == 64 ? 0 : ~0ull >> (128 - end)};
+    return {end == 0 ? 0 : ~0ull >> (64 - end), 0};
+}
+
+// The first set bit at or after `from` (0 to 128); no_column when none.
+constexpr int next_set(ColumnBits a, int from) {
+    if (from < 64) {
+        const std::uint64_t low = a.low & (~0ull << from);
+        if (low != 0) return std::countr_zero(low);
+        return a.high != 0 ? 64 + std::countr_zero(a.high) : no_column;
+    }
+    const std::uint64_t high = from < 128 ? a.high & (~0ull << (from - 64)) : 0;
+    return high != 0 ? 64 + std::countr_zero(high) : no_column;
+}
+// The last set bit; -1 when none.
+constexpr int last_set(ColumnBits a) {
+    if (a.high != 0) return 127 - std::countl_zero(a.high);
+    return a.low != 0 ? 63 - std::countl_zero(a.low) : -1;
+}
+// The last set bit below `end` (1 to 128); -1 when none.
+constexpr int last_set_below(ColumnBits a, int end) {
+    if (end > 64) {
+        const std::uint64_t high = a.high & (~0ull >> (128 - end));
+        if (high != 0) return 127 - std::countl_zero(high);
+        end = 64;
+    }
+    const std::uint64_t low = a.low & (~0ull >> (64 - end));
+    return low != 0 ? 63 - std::countl_zero(low) : -1;
+}
+
+struct RowMasks {
+    ColumnBits changed;     // the cell does not look as shown (looks_same)
+    ColumnBits content;     // the wanted cell is not one an erase leaves
+    ColumnBits equal_next;  // the wanted cell equals the next one, bit for bit
+    ColumnBits attr_edge;   // the wanted cell's attribute differs from the one before it
+    // The wanted glyph is one the terminal repeats, where the looks say so
+    // by class (RepeatedGlyphs::All or OneByte); clear otherwise.
+    ColumnBits repeated;
+};
+
+// The masks of a row of `cols` cells (`shown` and `wanted` point at column
+// 1 of rows of screen_cols cells), several cells at a time where the
+// compiler has vector types.
+RowMasks row_masks(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols);
+// The same, cell by cell: what the fast one must match.
+RowMasks row_masks_cell_by_cell(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols);
