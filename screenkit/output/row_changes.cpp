@@ -1,6 +1,8 @@
 // The span finder.
 #include "row_changes.h"
 
+#include <algorithm>
+
 #include "byte_buffer.h"
 
 namespace {
@@ -174,6 +176,81 @@ RowChanges find_row_changes(const CellLooks& looks, const TerminalCaps& caps, co
     return changes;
 }
 
+namespace {
+
+// The pieces of a row in one attribute, with no unchanged cell inside a
+// repeated run after a changed one, and gaps of plain ASCII or none that
+// would join: there the spans are the runs of changed cells before the
+// content end, and the gaps that join are found for all spans at once.
+// False, with `changes` untouched, when the row is not such a row.
+bool pieces_at_once(RowChanges& changes, const MaskedRow& row, const TerminalCaps& caps, int cols) {
+    const RowMasks& m = row.m;
+    if (any(m.attr_edge)) return false;
+    const int content_end = changes.content_end;
+    const ColumnBits content = below(content_end);
+    const ColumnBits changed = m.changed & content;
+    const ColumnBits unchanged = ~m.changed & content;
+    // An unchanged cell equal to the changed one before it, which the
+    // terminal repeats: a span may go on over it.
+    const ColumnBits in_run = unchanged & shifted_right(changed) & row.equal_left;
+    for (int i = next_set(in_run, 0); i != no_column; i = next_set(in_run, i + 1))
+        if (row.looks.glyphs[row.wanted[i].glyph].repeats) return false;
+    // Gaps of one, two and three unchanged cells between changed ones, by
+    // their first cell; a join needs no cell equal to the next across
+    // either end of the gap. A fourth cell would cost a move's bytes.
+    static_assert(max_gap_cells == 4);
+    const ColumnBits equal = m.equal_next;
+    const ColumnBits after_change = shifted_right(changed) & ~shifted_right(equal);
+    const ColumnBits one = unchanged & after_change & shifted_left<1>(changed) & ~equal;
+    const ColumnBits two_cells = unchanged & shifted_left<1>(unchanged);
+    const ColumnBits two = two_cells & after_change & shifted_left<2>(changed) & ~shifted_left<1>(equal);
+    const ColumnBits three =
+        two_cells & shifted_left<2>(unchanged) & after_change & shifted_left<3>(changed) & ~shifted_left<2>(equal);
+    // Those that re-send plain ASCII, a byte a cell, shorter than a move,
+    // join; gaps of other glyphs are weighed one by one, by the walk.
+    ColumnBits joined;
+    const bool ascii_plain = row.looks.ascii_plain_in == charset_bit_all;
+    const auto gap_joins = [&](ColumnBits starts, int cells) {
+        for (int g = next_set(starts, 0); g != no_column; g = next_set(starts, g + 1)) {
+            for (int c = g; c < g + cells; ++c) {
+                const std::uint8_t glyph = row.wanted[c].glyph;
+                if (!ascii_plain || glyph < first_printable_ascii || glyph > last_printable_ascii) return false;
+            }
+            joined = joined | (below(g + cells) & ~below(g));
+        }
+        return true;
+    };
+    if (!gap_joins(one, 1) || !gap_joins(two, 2) || !gap_joins(three, 3)) return false;
+    const ColumnBits pieces = changed | joined;
+    changes.changed = count(changed);
+    int end = 0;
+    for (int first = next_set(pieces, 0); first < content_end; first = next_set(pieces, end)) {
+        end = std::min(next_set(~pieces, first), content_end);
+        changes.spans[static_cast<std::size_t>(changes.count++)] = {static_cast<std::int16_t>(first + 1),
+                                                                     static_cast<std::int16_t>(end + 1)};
+    }
+    // Past the content: one erase, or a single cell, which may join the
+    // last piece.
+    const int tail = next_set(m.changed, content_end);
+    if (tail >= cols) return true;
+    const int tail_cells = count(m.changed & ~content);
+    if (tail_cells > 1 || caps.cols > screen_cols) {
+        changes.erase_from = tail + 1;
+        changes.changed += tail_cells;
+        return true;
+    }
+    changes.changed += 1;
+    if (changes.count > 0 && row.joins(caps, end, tail, row.looks.styles[row.wanted[tail].attr])) {
+        changes.spans[static_cast<std::size_t>(changes.count - 1)].end = static_cast<std::int16_t>(tail + 2);
+    } else {
+        changes.spans[static_cast<std::size_t>(changes.count++)] = {static_cast<std::int16_t>(tail + 1),
+                                                                     static_cast<std::int16_t>(tail + 2)};
+    }
+    return true;
+}
+
+}  // namespace
+
 RowChanges find_row_pieces(const CellLooks& looks, const TerminalCaps& caps, const Cell* wanted, int cols,
                            const RowMasks& masks) {
     RowChanges changes;
@@ -181,6 +258,7 @@ RowChanges find_row_pieces(const CellLooks& looks, const TerminalCaps& caps, con
     if (i == no_column) return changes;
     changes.content_end = last_set(masks.content) + 1;
     const MaskedRow row(looks, wanted, masks, changes.content_end);
+    if (pieces_at_once(changes, row, caps, cols)) return changes;
     // Past the content: an erase when more than one cell is due there.
     const auto erases_from = [&](int at) {
         return caps.cols > screen_cols || count(masks.changed) - count(masks.changed & below(at)) > 1;

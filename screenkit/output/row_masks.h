@@ -27,6 +27,18 @@ constexpr bool any(ColumnBits a) { return (a.low | a.high) != 0; }
 constexpr bool test(ColumnBits a, int i) { return ((i < 64 ? a.low >> i : a.high >> (i - 64)) & 1u) != 0; }
 // Each bit moved one column to the right (bit i to bit i + 1).
 constexpr ColumnBits shifted_right(ColumnBits a) { return {a.low << 1, a.high << 1 | a.low >> 63}; }
+// Each bit moved `n` columns to the right or to the left (bit i to bit
+// i + n, or i - n), for n from 1 to 63.
+template <int n>
+constexpr ColumnBits shifted_right(ColumnBits a) {
+    static_assert(n > 0 && n < 64);
+    return {a.low << n, a.high << n | a.low >> (64 - n)};
+}
+template <int n>
+constexpr ColumnBits shifted_left(ColumnBits a) {
+    static_assert(n > 0 && n < 64);
+    return {a.low >> n | a.high << (64 - n), a.high >> n};
+}
 // How many bits are set. Without a population-count instruction, both
 // words' bytes are counted in parallel and summed by one multiply.
 constexpr int count(ColumnBits a) {
