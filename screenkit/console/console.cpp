@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,6 +67,36 @@ void set_color(Console& con, int fg, int bg) {
     con.screen.bg = static_cast<std::uint8_t>(bg & 0x07);
 }
 
+namespace {
+
+// Cells from `n` glyph bytes in one attribute. Sixteen at a time where the
+// compiler has vector types and cells are a glyph byte then an attribute
+// byte in memory, the last sixteen overlapping the ones before.
+void write_cells(Cell* to, const char* glyphs, std::size_t n, std::uint8_t attr) {
+#if defined(__GNUC__)
+    static_assert(sizeof(Cell) == 2 && offsetof(Cell, glyph) == 0 && offsetof(Cell, attr) == 1);
+    constexpr std::size_t block = 16;
+    if (n >= block) {
+        using Bytes = std::uint8_t __attribute__((vector_size(block)));
+        const Bytes attrs = Bytes{} + attr;
+        const auto write_block = [&](std::size_t at) {
+            Bytes g;
+            std::memcpy(&g, glyphs + at, block);
+            const Bytes low = __builtin_shufflevector(g, attrs, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+            const Bytes high = __builtin_shufflevector(g, attrs, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+            std::memcpy(static_cast<void*>(to + at), &low, block);
+            std::memcpy(static_cast<void*>(to + at + block / 2), &high, block);
+        };
+        for (std::size_t at = 0; at + block <= n; at += block) write_block(at);
+        if (n % block != 0) write_block(n - block);
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < n; ++i) to[i] = Cell{static_cast<std::uint8_t>(glyphs[i]), attr};
+}
+
+}  // namespace
+
 void put_text(Console& con, std::string_view text) {
     ScreenModel& s = con.screen;
     if (static_cast<int>(text.size()) > screen_cols + 1 - s.col && s.col != 1) model_new_line(s);
@@ -74,8 +105,7 @@ void put_text(Console& con, std::string_view text) {
     while (!text.empty()) {
         if (s.col > screen_cols) model_new_line(s);
         const std::size_t n = std::min(text.size(), static_cast<std::size_t>(screen_cols + 1 - s.col));
-        Cell* to = &s.at(s.row, s.col);
-        for (std::size_t i = 0; i < n; ++i) to[i] = Cell{static_cast<std::uint8_t>(text[i]), attr};
+        write_cells(&s.at(s.row, s.col), text.data(), n, attr);
         s.col += static_cast<int>(n);
         text.remove_prefix(n);
     }
