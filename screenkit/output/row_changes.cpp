@@ -206,21 +206,17 @@ bool pieces_at_once(RowChanges& changes, const MaskedRow& row, const TerminalCap
     const ColumnBits two = two_cells & after_change & shifted_left<2>(changed) & ~shifted_left<1>(equal);
     const ColumnBits three =
         two_cells & shifted_left<2>(unchanged) & after_change & shifted_left<3>(changed) & ~shifted_left<2>(equal);
-    // Those that re-send plain ASCII, a byte a cell, shorter than a move,
-    // join; gaps of other glyphs are weighed one by one, by the walk.
-    ColumnBits joined;
-    const bool ascii_plain = row.looks.ascii_plain_in == charset_bit_all;
-    const auto gap_joins = [&](ColumnBits starts, int cells) {
-        for (int g = next_set(starts, 0); g != no_column; g = next_set(starts, g + 1)) {
-            for (int c = g; c < g + cells; ++c) {
-                const std::uint8_t glyph = row.wanted[c].glyph;
-                if (!ascii_plain || glyph < first_printable_ascii || glyph > last_printable_ascii) return false;
-            }
-            joined = joined | (below(g + cells) & ~below(g));
+    const ColumnBits joined = one | two | shifted_right<1>(two) | three | shifted_right<1>(three) |
+                              shifted_right<2>(three);
+    // They join where they re-send plain ASCII, a byte a cell, shorter than
+    // a move; gaps of other glyphs are weighed one by one, by the walk.
+    if (any(joined)) {
+        if (row.looks.ascii_plain_in != charset_bit_all) return false;
+        for (int c = next_set(joined, 0); c != no_column; c = next_set(joined, c + 1)) {
+            const std::uint8_t glyph = row.wanted[c].glyph;
+            if (glyph < first_printable_ascii || glyph > last_printable_ascii) return false;
         }
-        return true;
-    };
-    if (!gap_joins(one, 1) || !gap_joins(two, 2) || !gap_joins(three, 3)) return false;
+    }
     const ColumnBits pieces = changed | joined;
     changes.changed = count(changed);
     int end = 0;
