@@ -30,6 +30,18 @@ struct CellLooks {
 constexpr std::uint16_t cell_bits(const Cell& c) { return static_cast<std::uint16_t>(c.glyph | c.attr << 8); }
 constexpr bool same_bits(const Cell& a, const Cell& b) { return cell_bits(a) == cell_bits(b); }
 
+// Whether the looks' class has `glyph` repeated: false where the class is
+// Mixed, which names no glyph.
+constexpr bool repeated_by_class(const CellLooks& looks, std::uint8_t glyph) {
+    switch (looks.repeated) {
+        case RepeatedGlyphs::All: return true;
+        case RepeatedGlyphs::OneByte: return glyph == 0 || (glyph >= first_printable_ascii && glyph <= last_printable_ascii);
+        case RepeatedGlyphs::None:
+        case RepeatedGlyphs::Mixed: break;
+    }
+    return false;
+}
+
 // Builds the tables anew when `caps` differ from those they were built for.
 void update_cell_looks(CellLooks& looks, const TerminalCaps& caps);
 

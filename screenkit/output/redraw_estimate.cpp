@@ -46,17 +46,22 @@ int row_bytes(const CellLooks& looks, const Cell* line, int cols) {
 // repeats it, the repeat sequence where the run begins and nothing after
 // (where the glyphs repeated are not known by class, nothing); and at least
 // a byte of gap after a blank, and for the row's first content the whole
-// move.
-int row_bytes_at_least(const RowMasks& m, RepeatedGlyphs repeated) {
+// move. The class, not each glyph, so that the floors stay true for as
+// long as it does.
+int row_bytes_at_least(const RowMasks& m, const CellLooks& looks, const Cell* line) {
     const ColumnBits content = m.content;
     const ColumnBits equal_left = shifted_right(m.equal_next);
-    const bool known = repeated != RepeatedGlyphs::Mixed;
-    const ColumnBits repeats = known ? m.repeated : ColumnBits{};
-    const ColumnBits not_repeated = known ? ~m.repeated : ColumnBits{};
-    const int glyphs = count(content & (~equal_left | not_repeated));
-    const int run_starts = count(content & equal_left & repeats & ~shifted_right(equal_left));
-    const int gaps = count(content & ~shifted_right(content));
-    return glyphs + repeat_start_bytes * run_starts + gaps + (gaps > 0 ? row_move_bytes - 1 : 0);
+    const ColumnBits gaps = content & ~shifted_right(content);
+    int bytes = count(content & ~equal_left) + count(gaps) + (any(gaps) ? row_move_bytes - 1 : 0);
+    if (looks.repeated == RepeatedGlyphs::Mixed) return bytes;
+    // The cells equal to the one before, run by run (a run has one glyph).
+    const ColumnBits equal = content & equal_left;
+    for (int i = next_set(equal, 0); i != no_column;) {
+        const int end = next_set(~equal, i);
+        bytes += repeated_by_class(looks, line[i].glyph) ? repeat_start_bytes : end - i;
+        i = next_set(equal, end);
+    }
+    return bytes;
 }
 
 int redraw_bytes(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int limit) {
@@ -91,7 +96,7 @@ bool prefer_redraw(const TerminalCaps& caps, const CellLooks& looks, const Scree
         int& bytes = floors->bytes[static_cast<std::size_t>(row)];
         if (bytes < 0) {
             const Cell* line = &model.cells[static_cast<std::size_t>(row * screen_cols)];
-            bytes = row_bytes_at_least(row_masks(looks, line, line, cols), looks.repeated);
+            bytes = row_bytes_at_least(row_masks(looks, line, line, cols), looks, line);
         }
         floor += bytes;
     }

@@ -29,9 +29,9 @@ void forget_row_floors(RowFloors& floors);
 // Forgets the floors when they were found for other keys, and takes these.
 void key_row_floors(RowFloors& floors, int cols, RepeatedGlyphs repeated);
 
-// A floor under one row's redraw bytes, from the row's masks (of its cells
-// as wanted); the floor is never above the estimate.
-int row_bytes_at_least(const RowMasks& m, RepeatedGlyphs repeated);
+// A floor under the redraw bytes of `line`, from its masks (of its cells as
+// wanted); the floor is never above the estimate.
+int row_bytes_at_least(const RowMasks& m, const CellLooks& looks, const Cell* line);
 
 // `floors`, when given, supplies the rows' floors it knows and takes those
 // found.

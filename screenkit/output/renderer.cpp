@@ -114,7 +114,7 @@ struct Pass {
             masks = row_masks(emit.looks, shown(row, 1), line, cols);
             // The masks' content and runs are of the row as wanted, which
             // it shows after this frame.
-            floor = row_bytes_at_least(masks, emit.looks.repeated);
+            floor = row_bytes_at_least(masks, emit.looks, line);
         } else {
             floor = -1;
         }

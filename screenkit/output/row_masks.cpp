@@ -9,16 +9,6 @@
 
 namespace {
 
-bool repeated_by_class(const CellLooks& looks, std::uint8_t glyph) {
-    switch (looks.repeated) {
-        case RepeatedGlyphs::All: return true;
-        case RepeatedGlyphs::OneByte: return glyph == 0 || (glyph >= first_printable_ascii && glyph <= last_printable_ascii);
-        case RepeatedGlyphs::None:
-        case RepeatedGlyphs::Mixed: break;
-    }
-    return false;
-}
-
 void set_bit(ColumnBits& bits, int i) {
     if (i < 64)
         bits.low |= 1ull << i;
@@ -46,7 +36,6 @@ void clip(RowMasks& m, int cols) {
     m.content = m.content & row;
     m.equal_next = m.equal_next & below(cols - 1);
     m.attr_edge = m.attr_edge & row;
-    m.repeated = m.repeated & row;
 }
 
 }  // namespace
@@ -59,7 +48,6 @@ RowMasks row_masks_cell_by_cell(const CellLooks& looks, const Cell* shown, const
         if (!looks_erased(w)) set_bit(m.content, i);
         if (i + 1 < cols && same_bits(w, wanted[i + 1])) set_bit(m.equal_next, i);
         if (i > 0 && w.attr != wanted[i - 1].attr) set_bit(m.attr_edge, i);
-        if (repeated_by_class(looks, w.glyph)) set_bit(m.repeated, i);
     }
     return m;
 }
@@ -102,8 +90,7 @@ inline void put_block(ColumnBits& bits, unsigned value) {
 
 RowMasks row_masks(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols) {
     // Gathered as their complements where that saves a vector operation.
-    ColumnBits same, maybe, erased, equal_next, attr_same, repeated;
-    const bool one_byte = looks.repeated == RepeatedGlyphs::OneByte;
+    ColumnBits same, maybe, erased, equal_next, attr_same;
     const auto block = [&](auto index) {
         constexpr int b = decltype(index)::value;
         const Cell* s = shown + b * cells_per_block;
@@ -125,9 +112,6 @@ RowMasks row_masks(const CellLooks& looks, const Cell* shown, const Cell* wanted
         put_block<b>(erased, pack((w0 & erased_test_mask) == 0, (w1 & erased_test_mask) == 0));
         put_block<b>(equal_next, pack(w0 == n0, w1 == n1));
         put_block<b>(attr_same, pack(((w0 ^ n0) & 0xFF00) == 0, ((w1 ^ n1) & 0xFF00) == 0));
-        if (one_byte)
-            put_block<b>(repeated,
-                         pack(printable_glyph_lanes(w0) | ((w0 & 0xFF) == 0), printable_glyph_lanes(w1) | ((w1 & 0xFF) == 0)));
     };
     [&]<int... b>(std::integer_sequence<int, b...>) {
         (block(std::integral_constant<int, b>{}), ...);
@@ -137,7 +121,6 @@ RowMasks row_masks(const CellLooks& looks, const Cell* shown, const Cell* wanted
     m.content = ~erased;
     m.equal_next = equal_next;
     m.attr_edge = shifted_right(~attr_same);
-    m.repeated = looks.repeated == RepeatedGlyphs::All ? ~ColumnBits{} : repeated;
     settle_look_alikes(m, m.changed & maybe & below(cols), looks, shown, wanted);
     clip(m, cols);
     return m;

@@ -99,9 +99,6 @@ struct RowMasks {
     ColumnBits content;     // the wanted cell is not one an erase leaves
     ColumnBits equal_next;  // the wanted cell equals the next one, bit for bit
     ColumnBits attr_edge;   // the wanted cell's attribute differs from the one before it
-    // The wanted glyph is one the terminal repeats, where the looks say so
-    // by class (RepeatedGlyphs::All or OneByte); clear otherwise.
-    ColumnBits repeated;
 };
 
 // The masks of a row of `cols` cells (`shown` and `wanted` point at column

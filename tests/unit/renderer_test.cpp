@@ -353,7 +353,6 @@ TEST(RowMasks, SeveralCellsAtATimeMatchCellByCell) {
             ASSERT_TRUE(same(fast.content, slow.content)) << trial;
             ASSERT_TRUE(same(fast.equal_next, slow.equal_next)) << trial;
             ASSERT_TRUE(same(fast.attr_edge, slow.attr_edge)) << trial;
-            ASSERT_TRUE(same(fast.repeated, slow.repeated)) << trial;
         }
     }
 }
