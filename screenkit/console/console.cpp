@@ -122,7 +122,10 @@ void tab_to(Console& con, int col) {
     ScreenModel& s = con.screen;
     col = std::clamp(col, 1, screen_cols);
     if (s.col > col) model_new_line(s);
-    while (s.col < col) put_glyph(s, ' ');
+    // The row's blanks up to `col` in one fill: no wrap can come before it.
+    const Cell blank{' ', s.attr()};
+    std::fill(&s.at(s.row, s.col), &s.at(s.row, s.col) + (col - s.col), blank);
+    s.col = std::max(s.col, col);
 }
 
 void beep(Console& con) { con.io->bell(con.screen); }
