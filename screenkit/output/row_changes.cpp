@@ -193,8 +193,7 @@ bool pieces_at_once(RowChanges& changes, const MaskedRow& row, const TerminalCap
     // An unchanged cell equal to the changed one before it, which the
     // terminal repeats: a span may go on over it.
     const ColumnBits in_run = unchanged & shifted_right(changed) & row.equal_left;
-    for (int i = next_set(in_run, 0); i != no_column; i = next_set(in_run, i + 1))
-        if (row.looks.glyphs[row.wanted[i].glyph].repeats) return false;
+    if (!all_set_bits(in_run, [&](int i) { return !row.looks.glyphs[row.wanted[i].glyph].repeats; })) return false;
     // Gaps of one, two and three unchanged cells between changed ones, by
     // their first cell; a join needs no cell equal to the next across
     // either end of the gap. A fourth cell would cost a move's bytes.
@@ -210,20 +209,25 @@ bool pieces_at_once(RowChanges& changes, const MaskedRow& row, const TerminalCap
                               shifted_right<2>(three);
     // They join where they re-send plain ASCII, a byte a cell, shorter than
     // a move; gaps of other glyphs are weighed one by one, by the walk.
+    int joined_cells = 0;
     if (any(joined)) {
         if (row.looks.ascii_plain_in != charset_bit_all) return false;
-        for (int c = next_set(joined, 0); c != no_column; c = next_set(joined, c + 1)) {
+        const bool plain = all_set_bits(joined, [&](int c) {
+            ++joined_cells;
             const std::uint8_t glyph = row.wanted[c].glyph;
-            if (glyph < first_printable_ascii || glyph > last_printable_ascii) return false;
-        }
+            return glyph >= first_printable_ascii && glyph <= last_printable_ascii;
+        });
+        if (!plain) return false;
     }
+    // The pieces: their cells less the unchanged ones re-sent changed.
     const ColumnBits pieces = changed | joined;
-    changes.changed = count(changed);
+    changes.changed = -joined_cells;
     int end = 0;
     for (int first = next_set(pieces, 0); first < content_end; first = next_set(pieces, end)) {
         end = std::min(next_set(~pieces, first), content_end);
         changes.spans[static_cast<std::size_t>(changes.count++)] = {static_cast<std::int16_t>(first + 1),
                                                                      static_cast<std::int16_t>(end + 1)};
+        changes.changed += end - first;
     }
     // Past the content: one erase, or a single cell, which may join the
     // last piece.

@@ -19,13 +19,15 @@ void set_bit(ColumnBits& bits, int i) {
 // Bits that differ but may still look the same (the same glyph in other
 // attributes, or two blanks) are settled one by one.
 void settle_look_alikes(RowMasks& m, ColumnBits maybe, const CellLooks& looks, const Cell* shown, const Cell* wanted) {
-    for (int i = next_set(maybe, 0); i != no_column; i = next_set(maybe, i + 1)) {
-        if (!looks_same(looks, shown[i], wanted[i])) continue;
-        if (i < 64)
-            m.changed.low &= ~(1ull << i);
-        else
-            m.changed.high &= ~(1ull << (i - 64));
-    }
+    all_set_bits(maybe, [&](int i) {
+        if (looks_same(looks, shown[i], wanted[i])) {
+            if (i < 64)
+                m.changed.low &= ~(1ull << i);
+            else
+                m.changed.high &= ~(1ull << (i - 64));
+        }
+        return true;
+    });
 }
 
 // Past the row's columns nothing is set; equal_next is clear for the last

@@ -94,6 +94,17 @@ constexpr int last_set_below(ColumnBits a, int end) {
     return low != 0 ? 63 - std::countl_zero(low) : -1;
 }
 
+// Calls f(i) for each set bit i, lowest first, for as long as f returns
+// true; whether it went through all.
+template <typename F>
+constexpr bool all_set_bits(ColumnBits a, F f) {
+    for (std::uint64_t w = a.low; w != 0; w &= w - 1)
+        if (!f(std::countr_zero(w))) return false;
+    for (std::uint64_t w = a.high; w != 0; w &= w - 1)
+        if (!f(64 + std::countr_zero(w))) return false;
+    return true;
+}
+
 struct RowMasks {
     ColumnBits changed;     // the cell does not look as shown (looks_same)
     ColumnBits content;     // the wanted cell is not one an erase leaves
