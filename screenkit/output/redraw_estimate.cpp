@@ -2,6 +2,7 @@
 #include "redraw_estimate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 namespace {
@@ -48,11 +49,30 @@ int row_bytes(const CellLooks& looks, const Cell* line, int cols) {
 // a byte of gap after a blank, and for the row's first content the whole
 // move. The class, not each glyph, so that the floors stay true for as
 // long as it does.
+namespace {
+
+// count(a) + count(b), with the processor's population count where it has
+// one (checked once), as every changed row's floor takes it.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(__POPCNT__)
+[[gnu::target("popcnt")]] int count_both_popcnt(ColumnBits a, ColumnBits b) {
+    return std::popcount(a.low) + std::popcount(a.high) + std::popcount(b.low) + std::popcount(b.high);
+}
+
+int count_both(ColumnBits a, ColumnBits b) {
+    static const bool has_popcnt = (__builtin_cpu_init(), __builtin_cpu_supports("popcnt"));
+    return has_popcnt ? count_both_popcnt(a, b) : count(a) + count(b);
+}
+#else
+int count_both(ColumnBits a, ColumnBits b) { return count(a) + count(b); }
+#endif
+
+}  // namespace
+
 int row_bytes_at_least(const RowMasks& m, const CellLooks& looks, const Cell* line) {
     const ColumnBits content = m.content;
     const ColumnBits equal_left = shifted_right(m.equal_next);
     const ColumnBits gaps = content & ~shifted_right(content);
-    int bytes = count(content & ~equal_left) + count(gaps) + (any(gaps) ? row_move_bytes - 1 : 0);
+    int bytes = count_both(content & ~equal_left, gaps) + (any(gaps) ? row_move_bytes - 1 : 0);
     if (looks.repeated == RepeatedGlyphs::Mixed) return bytes;
     // The cells equal to the one before, run by run (a run has one glyph).
     const ColumnBits equal = content & equal_left;
