@@ -2,6 +2,8 @@
 // comparison packed to sixteen bits.
 #include "row_masks.h"
 
+#include <bit>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -88,11 +90,97 @@ inline void put_block(ColumnBits& bits, unsigned value) {
         bits.high |= std::uint64_t{value} << (at - 64);
 }
 
+// The masks gathered, as their complements where that saves a vector
+// operation, made the row's.
+RowMasks finish_masks(const ColumnBits (&parts)[5], const CellLooks& looks, const Cell* shown, const Cell* wanted,
+                      int cols) {
+    const auto& [same, maybe, erased, equal_next, attr_same] = parts;
+    RowMasks m;
+    m.changed = ~same;
+    m.content = ~erased;
+    m.equal_next = equal_next;
+    m.attr_edge = shifted_right(~attr_same);
+    settle_look_alikes(m, m.changed & maybe & below(cols), looks, shown, wanted);
+    clip(m, cols);
+    return m;
+}
+
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__AVX2__)
+#define ROW_MASKS_WIDE 1
+
+// Sixteen cells a vector where the processor has 32-byte vectors.
+using WideCells = std::uint16_t __attribute__((vector_size(32)));
+using WideMask = std::int16_t __attribute__((vector_size(32)));
+using WideBytes = char __attribute__((vector_size(32)));
+using WideQuads = long long __attribute__((vector_size(32)));
+
+[[gnu::target("avx2")]] inline WideCells load_wide(const Cell* cells) {
+    WideCells v;
+    std::memcpy(&v, cells, sizeof v);
+    return v;
+}
+
+// One bit a lane of two masks of sixteen lanes: the first's in bits 0 to
+// 15. The pack works within each half of the vector; the halves are put
+// in order before the bits are taken.
+[[gnu::target("avx2")]] inline std::uint32_t pack_wide(WideMask first, WideMask second) {
+    const WideBytes bytes = __builtin_ia32_packsswb256(first, second);
+    // Vector casts, not bit_cast: no call may pass a 32-byte vector.
+    const WideQuads ordered = __builtin_ia32_permdi256((WideQuads)bytes, 0xD8);
+    return static_cast<std::uint32_t>(__builtin_ia32_pmovmskb256((WideBytes)ordered));
+}
+
+template <int b>
+[[gnu::target("avx2"), gnu::always_inline]] inline void wide_block(ColumnBits (&parts)[5], const Cell* shown,
+                                                                    const Cell* wanted) {
+    auto& [same, maybe, erased, equal_next, attr_same] = parts;
+    const Cell* s = shown + b * cells_per_block;
+    const Cell* w = wanted + b * cells_per_block;
+    const WideCells sv = load_wide(s), wv = load_wide(w);
+    // The row's last cell has no next: its lane is cleared by clip.
+    WideCells nv;
+    if constexpr (b + 1 < blocks)
+        nv = load_wide(w + 1);
+    else
+        nv = __builtin_shufflevector(wv, wv, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15);
+    const WideCells x = sv ^ wv;
+    const std::uint32_t same_maybe = pack_wide(x == 0, (x & 0xDF) == 0);
+    const std::uint32_t erased_equal = pack_wide((wv & erased_test_mask) == 0, wv == nv);
+    const std::uint32_t attr = pack_wide(((wv ^ nv) & 0xFF00) == 0, WideMask{});
+    put_block<b>(same, same_maybe & 0xFFFF);
+    put_block<b>(maybe, same_maybe >> 16);
+    put_block<b>(erased, erased_equal & 0xFFFF);
+    put_block<b>(equal_next, erased_equal >> 16);
+    put_block<b>(attr_same, attr & 0xFFFF);
+}
+
+[[gnu::target("avx2")]] RowMasks row_masks_wide(const CellLooks& looks, const Cell* shown, const Cell* wanted,
+                                                int cols) {
+    ColumnBits parts[5];
+    static_assert(blocks == 5);
+    wide_block<0>(parts, shown, wanted);
+    wide_block<1>(parts, shown, wanted);
+    wide_block<2>(parts, shown, wanted);
+    wide_block<3>(parts, shown, wanted);
+    wide_block<4>(parts, shown, wanted);
+    return finish_masks(parts, looks, shown, wanted, cols);
+}
+#endif
+
 }  // namespace
 
 RowMasks row_masks(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols) {
+#if defined(ROW_MASKS_WIDE)
+    static const bool wide = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+    if (wide) return row_masks_wide(looks, shown, wanted, cols);
+#endif
+    return row_masks_narrow(looks, shown, wanted, cols);
+}
+
+RowMasks row_masks_narrow(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols) {
     // Gathered as their complements where that saves a vector operation.
-    ColumnBits same, maybe, erased, equal_next, attr_same;
+    ColumnBits parts[5];
+    auto& [same, maybe, erased, equal_next, attr_same] = parts;
     const auto block = [&](auto index) {
         constexpr int b = decltype(index)::value;
         const Cell* s = shown + b * cells_per_block;
@@ -118,19 +206,16 @@ RowMasks row_masks(const CellLooks& looks, const Cell* shown, const Cell* wanted
     [&]<int... b>(std::integer_sequence<int, b...>) {
         (block(std::integral_constant<int, b>{}), ...);
     }(std::make_integer_sequence<int, blocks>{});
-    RowMasks m;
-    m.changed = ~same;
-    m.content = ~erased;
-    m.equal_next = equal_next;
-    m.attr_edge = shifted_right(~attr_same);
-    settle_look_alikes(m, m.changed & maybe & below(cols), looks, shown, wanted);
-    clip(m, cols);
-    return m;
+    return finish_masks(parts, looks, shown, wanted, cols);
 }
 
 #else
 
 RowMasks row_masks(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols) {
+    return row_masks_cell_by_cell(looks, shown, wanted, cols);
+}
+
+RowMasks row_masks_narrow(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols) {
     return row_masks_cell_by_cell(looks, shown, wanted, cols);
 }
 

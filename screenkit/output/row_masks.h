@@ -116,5 +116,8 @@ struct RowMasks {
 // 1 of rows of screen_cols cells), several cells at a time where the
 // compiler has vector types.
 RowMasks row_masks(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols);
-// The same, cell by cell: what the fast one must match.
+// The same without the processor's wider vectors where it has them (for
+// the tests: both must match).
+RowMasks row_masks_narrow(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols);
+// The same, cell by cell: what the fast ones must match.
 RowMasks row_masks_cell_by_cell(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols);

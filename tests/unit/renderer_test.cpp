@@ -320,9 +320,10 @@ TEST(RowChanges, SkippingEqualCellsFindsTheSameSpans) {
     }
 }
 
-// The masks taken several cells at a time are the masks taken cell by cell:
-// rows of blanks, NULs, letters, line drawing and attributes that look
-// alike, on narrower terminals too, for each way the looks repeat glyphs.
+// The masks taken several cells at a time, with the processor's wider
+// vectors or without, are the masks taken cell by cell: rows of blanks,
+// NULs, letters, line drawing and attributes that look alike, on narrower
+// terminals too, for each way the looks repeat glyphs.
 TEST(RowMasks, SeveralCellsAtATimeMatchCellByCell) {
     std::mt19937 rng(11);
     const std::uint8_t glyphs[] = {0, ' ', ' ', 'a', 'A', 'b', 0xC4, 0xCD, 0x82};
@@ -346,13 +347,15 @@ TEST(RowMasks, SeveralCellsAtATimeMatchCellByCell) {
                 for (std::size_t c = at; c < std::min<std::size_t>(screen_cols, at + rng() % 8); ++c) wanted[c] = wanted[at];
             }
             const int cols = std::min(screen_cols, caps.cols);
-            const RowMasks fast = row_masks(looks, shown.data(), wanted.data(), cols);
             const RowMasks slow = row_masks_cell_by_cell(looks, shown.data(), wanted.data(), cols);
             const auto same = [](ColumnBits a, ColumnBits b) { return a.low == b.low && a.high == b.high; };
-            ASSERT_TRUE(same(fast.changed, slow.changed)) << trial;
-            ASSERT_TRUE(same(fast.content, slow.content)) << trial;
-            ASSERT_TRUE(same(fast.equal_next, slow.equal_next)) << trial;
-            ASSERT_TRUE(same(fast.attr_edge, slow.attr_edge)) << trial;
+            for (const RowMasks& fast : {row_masks(looks, shown.data(), wanted.data(), cols),
+                                         row_masks_narrow(looks, shown.data(), wanted.data(), cols)}) {
+                ASSERT_TRUE(same(fast.changed, slow.changed)) << trial;
+                ASSERT_TRUE(same(fast.content, slow.content)) << trial;
+                ASSERT_TRUE(same(fast.equal_next, slow.equal_next)) << trial;
+                ASSERT_TRUE(same(fast.attr_edge, slow.attr_edge)) << trial;
+            }
         }
     }
 }
