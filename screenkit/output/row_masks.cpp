@@ -35,10 +35,12 @@ void settle_look_alikes(RowMasks& m, ColumnBits maybe, const CellLooks& looks, c
 // Past the row's columns nothing is set; equal_next is clear for the last
 // column, which has no next.
 void clip(RowMasks& m, int cols) {
-    const ColumnBits row = below(cols);
+    // The whole width, the common case, without working the masks out.
+    constexpr ColumnBits full_row = below(screen_cols), full_row_but_last = below(screen_cols - 1);
+    const ColumnBits row = cols == screen_cols ? full_row : below(cols);
     m.changed = m.changed & row;
     m.content = m.content & row;
-    m.equal_next = m.equal_next & below(cols - 1);
+    m.equal_next = m.equal_next & (cols == screen_cols ? full_row_but_last : below(cols - 1));
     m.attr_edge = m.attr_edge & row;
 }
 
@@ -100,8 +102,8 @@ RowMasks finish_masks(const ColumnBits (&parts)[5], const CellLooks& looks, cons
     m.content = ~erased;
     m.equal_next = equal_next;
     m.attr_edge = shifted_right(~attr_same);
-    settle_look_alikes(m, m.changed & maybe & below(cols), looks, shown, wanted);
     clip(m, cols);
+    settle_look_alikes(m, m.changed & maybe, looks, shown, wanted);
     return m;
 }
 
