@@ -182,7 +182,8 @@ RowMasks row_masks(const CellLooks& looks, const Cell* shown, const Cell* wanted
 RowMasks row_masks_narrow(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols) {
     // Gathered as their complements where that saves a vector operation.
     ColumnBits parts[5];
-    auto& [same, maybe, erased, equal_next, attr_same] = parts;
+    // References, not a structured binding: the lambda captures them.
+    ColumnBits &same = parts[0], &maybe = parts[1], &erased = parts[2], &equal_next = parts[3], &attr_same = parts[4];
     const auto block = [&](auto index) {
         constexpr int b = decltype(index)::value;
         const Cell* s = shown + b * cells_per_block;
