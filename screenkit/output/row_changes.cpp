@@ -190,25 +190,24 @@ bool pieces_at_once(RowChanges& changes, const MaskedRow& row, const TerminalCap
     const ColumnBits content = below(content_end);
     const ColumnBits changed = m.changed & content;
     const ColumnBits unchanged = ~m.changed & content;
+    const ColumnBits equal = m.equal_next;
+    const ColumnBits after_changed = shifted_right(changed);
+    const ColumnBits after_equal = shifted_right(equal);
     // An unchanged cell equal to the changed one before it, which the
     // terminal repeats: a span may go on over it.
-    const ColumnBits in_run = unchanged & shifted_right(changed) & row.equal_left;
+    const ColumnBits in_run = unchanged & after_changed & after_equal;
     if (!all_set_bits(in_run, [&](int i) { return !row.looks.glyphs[row.wanted[i].glyph].repeats; })) return false;
     // Gaps of one, two and three unchanged cells between changed ones, by
     // their first cell; a join needs no cell equal to the next across
     // either end of the gap. A fourth cell would cost a move's bytes.
     static_assert(max_gap_cells == 4);
-    const ColumnBits equal = m.equal_next;
-    const ColumnBits after_change = shifted_right(changed) & ~shifted_right(equal);
-    const ColumnBits one = unchanged & after_change & shifted_left<1>(changed) & ~equal;
-    const ColumnBits two_cells = unchanged & shifted_left<1>(unchanged);
-    const ColumnBits two = two_cells & after_change & shifted_left<2>(changed) & ~shifted_left<1>(equal);
-    const ColumnBits three =
-        two_cells & shifted_left<2>(unchanged) & after_change & shifted_left<3>(changed) & ~shifted_left<2>(equal);
-    const ColumnBits joined = one | two | shifted_right<1>(two) | three | shifted_right<1>(three) |
-                              shifted_right<2>(three);
-    // They join where they re-send plain ASCII, a byte a cell, shorter than
-    // a move; gaps of other glyphs are weighed one by one, by the walk.
+    const ColumnBits gap_first = unchanged & after_changed & ~after_equal;  // may begin a gap
+    const ColumnBits gap_last = shifted_left<1>(changed) & ~equal;          // may end one
+    const ColumnBits one = gap_first & gap_last;
+    const ColumnBits two_unchanged = gap_first & shifted_left<1>(unchanged);
+    const ColumnBits two = two_unchanged & shifted_left<1>(gap_last);
+    const ColumnBits three = two_unchanged & shifted_left<2>(unchanged) & shifted_left<2>(gap_last);
+    const ColumnBits joined = one | two | three | shifted_right<1>(two | three) | shifted_right<2>(three);
     int joined_cells = 0;
     if (any(joined)) {
         if (row.looks.ascii_plain_in != charset_bit_all) return false;
