@@ -171,12 +171,21 @@ template <int b>
 
 }  // namespace
 
+#if defined(ROW_MASKS_WIDE)
+namespace {
+using RowMasksFunction = RowMasks (*)(const CellLooks&, const Cell*, const Cell*, int);
+// Chosen once, before main: no test of the processor at each row.
+const RowMasksFunction row_masks_chosen =
+    (__builtin_cpu_init(), __builtin_cpu_supports("avx2")) ? row_masks_wide : row_masks_narrow;
+}  // namespace
+#endif
+
 RowMasks row_masks(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols) {
 #if defined(ROW_MASKS_WIDE)
-    static const bool wide = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-    if (wide) return row_masks_wide(looks, shown, wanted, cols);
-#endif
+    return row_masks_chosen(looks, shown, wanted, cols);
+#else
     return row_masks_narrow(looks, shown, wanted, cols);
+#endif
 }
 
 RowMasks row_masks_narrow(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols) {
