@@ -190,6 +190,7 @@ RowMasks row_masks(const CellLooks& looks, const Cell* shown, const Cell* wanted
 
 RowMasks row_masks_narrow(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols) {
     // Gathered as their complements where that saves a vector operation.
+    if constexpr (!cell_vectors) return row_masks_cell_by_cell(looks, shown, wanted, cols);
     ColumnBits parts[5];
     // References, not a structured binding: the lambda captures them.
     ColumnBits &same = parts[0], &maybe = parts[1], &erased = parts[2], &equal_next = parts[3], &attr_same = parts[4];
