@@ -194,9 +194,16 @@ bool pieces_at_once(RowChanges& changes, const MaskedRow& row, const TerminalCap
     const ColumnBits after_changed = shifted_right(changed);
     const ColumnBits after_equal = shifted_right(equal);
     // An unchanged cell equal to the changed one before it, which the
-    // terminal repeats: a span may go on over it.
+    // terminal repeats: a span goes on over it if the run has a changed
+    // cell after it (a pair of letters has none).
     const ColumnBits in_run = unchanged & after_changed & after_equal;
-    if (!all_set_bits(in_run, [&](int i) { return !row.looks.glyphs[row.wanted[i].glyph].repeats; })) return false;
+    const bool runs_stop = all_set_bits(in_run, [&](int i) {
+        if (!row.looks.glyphs[row.wanted[i].glyph].repeats) return true;
+        for (int c = i + 1; c < content_end && test(row.equal_left, c); ++c)
+            if (test(changed, c)) return false;
+        return true;
+    });
+    if (!runs_stop) return false;
     // Gaps of one, two and three unchanged cells between changed ones, by
     // their first cell; a join needs no cell equal to the next across
     // either end of the gap. A fourth cell would cost a move's bytes.
