@@ -106,6 +106,56 @@ inline LaneMask printable_glyph_lanes(CellVector v) {
 }
 // Whether every lane of `mask` is set.
 inline bool all_lanes_set(LaneMask mask) { return lane_bits(mask) == all_lane_bits; }
+
+// Sixteen cells as two vectors: their glyph bytes in one vector, and one
+// bit per cell of two lane masks.
+using GlyphBytes = std::uint8_t __attribute__((vector_size(16)));
+using ByteMask = std::int8_t __attribute__((vector_size(16)));
+inline constexpr int cells_per_pair = 2 * cells_per_vector;
+
+inline GlyphBytes glyph_bytes(CellVector low, CellVector high) {
+#if defined(__SSE2__)
+    return std::bit_cast<GlyphBytes>(
+        __builtin_ia32_packuswb128(std::bit_cast<LaneMask>(low & 0xFF), std::bit_cast<LaneMask>(high & 0xFF)));
+#else
+    const ByteVector a = __builtin_convertvector(low & 0xFF, ByteVector);
+    const ByteVector b = __builtin_convertvector(high & 0xFF, ByteVector);
+    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+#endif
+}
+
+// Bit i set where lane i of `low`, or bit 8 + i where lane i of `high`, is.
+inline unsigned one_bit_per_lane(LaneMask low, LaneMask high) {
+#if defined(__SSE2__)
+    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(__builtin_ia32_packsswb128(low, high)));
+#else
+    unsigned bits = 0;
+    for (int i = 0; i < cells_per_vector; ++i)
+        bits |= (static_cast<unsigned>(low[i]) & 1u) << i | (static_cast<unsigned>(high[i]) & 1u) << (cells_per_vector + i);
+    return bits;
+#endif
+}
+
+// Bit i set where byte i is not printable ASCII. Shifted so that the
+// printable range starts at the lowest signed byte: one signed compare.
+inline unsigned unprintable_bytes(GlyphBytes glyphs) {
+    constexpr std::uint8_t shift = 0x80 - first_printable_ascii;
+    constexpr auto last = static_cast<std::int8_t>(static_cast<std::uint8_t>(last_printable_ascii + shift));
+    const ByteMask shifted = std::bit_cast<ByteMask>(glyphs + shift);
+    const ByteMask above = shifted > last;
+#if defined(__SSE2__)
+    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(std::bit_cast<char __attribute__((vector_size(16)))>(above)));
+#else
+    unsigned bits = 0;
+    for (int i = 0; i < cells_per_pair; ++i) bits |= (static_cast<unsigned>(above[i]) & 1u) << i;
+    return bits;
+#endif
+}
+
+// The lanes one cell further on; the last lane takes `next`'s first.
+inline CellVector lanes_from_next(CellVector v, CellVector next) {
+    return __builtin_shufflevector(v, next, 1, 2, 3, 4, 5, 6, 7, 8);
+}
 #else
 inline constexpr bool cell_vectors = false;
 #endif

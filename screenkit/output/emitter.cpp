@@ -141,31 +141,170 @@ int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner)
 
 }  // namespace
 
+namespace {
+
+// One run of equal cells from cells[k] as its glyph's copies, after the
+// character set it needs; the corner cell with autowrap off. Equal cells
+// the terminal does not repeat go out one by one. Returns where it ended.
+int emit_run(Emitter& e, const Cell* cells, int k, int count, int corner) {
+    const Cell cell = cells[k];
+    const Glyph& glyph = e.looks.glyphs[cell.glyph];
+    emit_char_set(e, glyph.set);
+    int n = 1;
+    if (glyph.repeats)
+        while (k + n < count && same_bits(cells[k + n], cell)) ++n;
+    if (k + n - 1 == corner) {
+        add_copies(e.out, glyph, n - 1);
+        e.out.add("\x1b[?7l");
+        e.out.add_short(glyph.bytes, glyph.len);
+        e.out.add("\x1b[?7h");
+    } else {
+        add_copies(e.out, glyph, n);
+    }
+    return k + n;
+}
+
+#if defined(__GNUC__) && defined(__SIZEOF_INT128__)
+
+// The cells of a span as the bits of one number, bit i for cells[i].
+__extension__ using SpanBits = unsigned __int128;
+inline constexpr bool span_vectors = cell_vectors;
+inline constexpr int shortest_flagged_span = cells_per_pair;
+static_assert(screen_cols <= 128);
+
+int lowest_bit(SpanBits bits) {
+    const auto low = static_cast<std::uint64_t>(bits);
+    return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(bits >> 64));
+}
+
+// The shortest run of equal one-byte glyphs that add_copies sends as a
+// repeat: below it, a run is its glyph's bytes over and over.
+constexpr int shortest_repeated_run() {
+    int n = 2;
+    while (csi_length(n - 1) >= n - 1) ++n;
+    return n;
+}
+static_assert(shortest_repeated_run() == 6, "runs_of_six below tests six equal cells");
+
+// Bit i set where cells i to i + 5 are equal, from bit i set where cells i
+// and i + 1 are.
+SpanBits runs_of_six(SpanBits pairs) {
+    const SpanBits three = pairs & pairs >> 1;  // cells i to i + 2
+    const SpanBits five = three & three >> 2;    // cells i to i + 4
+    return five & five >> 1;
+}
+
+// What a span's cells are, a bit per cell.
+struct SpanFlags {
+    SpanBits unprintable;  // not printable ASCII
+    SpanBits pairs;        // equal to the next cell
+};
+
+// Sixteen cells at a time, the last sixteen overlapping those before: each
+// sixteen's flags, and their glyph bytes stored at `bytes` and `out` at the
+// cells' offsets. Only for spans of 16 to screen_cols cells; reads no cell
+// past the span.
+SpanFlags span_flags(const Cell* cells, int count, char* bytes, char* out) {
+    std::uint16_t unprintable[8] = {};
+    std::uint16_t pairs[8] = {};
+    const auto store = [&](int at, GlyphBytes glyphs) {
+        std::memcpy(bytes + at, &glyphs, sizeof glyphs);
+        std::memcpy(out + at, &glyphs, sizeof glyphs);
+    };
+    int j = 0;
+    for (; j + cells_per_pair < count; j += cells_per_pair) {
+        const CellVector low = load_vector(cells + j);
+        const CellVector high = load_vector(cells + j + cells_per_vector);
+        const GlyphBytes glyphs = glyph_bytes(low, high);
+        store(j, glyphs);
+        unprintable[j / cells_per_pair] = static_cast<std::uint16_t>(unprintable_bytes(glyphs));
+        pairs[j / cells_per_pair] = static_cast<std::uint16_t>(one_bit_per_lane(
+            low == load_vector(cells + j + 1), high == load_vector(cells + j + cells_per_vector + 1)));
+    }
+    // The last sixteen end at the span's end; their flags from cells[j] on.
+    const int last = count - cells_per_pair;
+    const int skip = j - last;
+    const CellVector low = load_vector(cells + last);
+    const CellVector high = load_vector(cells + last + cells_per_vector);
+    const GlyphBytes glyphs = glyph_bytes(low, high);
+    store(last, glyphs);
+    constexpr unsigned last_pair = 1u << (cells_per_pair - 1);  // with a cell past the span
+    const unsigned last_pairs = one_bit_per_lane(low == lanes_from_next(low, high), high == lanes_from_next(high, high));
+    unprintable[j / cells_per_pair] = static_cast<std::uint16_t>(unprintable_bytes(glyphs) >> skip);
+    pairs[j / cells_per_pair] = static_cast<std::uint16_t>((last_pairs & ~last_pair) >> skip);
+    SpanFlags flags;
+    std::memcpy(&flags.unprintable, unprintable, sizeof flags.unprintable);
+    std::memcpy(&flags.pairs, pairs, sizeof flags.pairs);
+    return flags;
+}
+
+// n bytes, as blocks of 16 while there is room for the last block whole.
+void add_bytes(OutBuffer& out, const char* bytes, int n) {
+    const auto size = static_cast<std::size_t>(n);
+    if (out.data.size() - out.len < size + sizeof(GlyphBytes)) {
+        out.add(std::string_view(bytes, size));
+        return;
+    }
+    for (std::size_t i = 0; i < size; i += sizeof(GlyphBytes)) std::memcpy(&out.data[out.len + i], bytes + i, sizeof(GlyphBytes));
+    out.len += size;
+}
+
+// A span of 16 cells or more, its flags found first: its printable ASCII
+// cells out of runs of six go out as their glyph bytes, many at a time,
+// where the selected character set draws them so; the other cells as
+// runs. The common span is its glyph bytes alone, stored as the flags
+// are found. False when the buffer has no room for the stores.
+bool emit_span_by_flags(Emitter& e, const Cell* cells, int count, int corner) {
+    OutBuffer& out = e.out;
+    if (out.data.size() - out.len < static_cast<std::size_t>(count) * sizeof(Glyph::bytes)) return false;
+    char bytes[screen_cols + sizeof(GlyphBytes)];
+    const SpanFlags flags = span_flags(cells, count, bytes, out.data.data() + out.len);
+    SpanBits stops = flags.unprintable;
+    if (e.looks.ascii_repeats) stops |= runs_of_six(flags.pairs);
+    if (corner >= 0 && corner < count) stops |= SpanBits{1} << corner;
+    const auto plain = [&e] { return (e.looks.ascii_plain_in & charset_bit(e.state.char_set)) != 0; };
+    int k = 0;
+    if (plain()) {
+        // The glyph bytes up to the first stop are in place already.
+        if (stops == 0) {
+            out.len += static_cast<std::size_t>(count);
+            return true;
+        }
+        k = lowest_bit(stops);
+        out.len += static_cast<std::size_t>(k);
+    }
+    while (k < count) {
+        k = emit_run(e, cells, k, count, corner);
+        if (k < count && plain()) {
+            const SpanBits ahead = stops >> k;
+            const int stop = ahead == 0 ? count : k + lowest_bit(ahead);
+            add_bytes(out, bytes + k, stop - k);
+            k = stop;
+        }
+    }
+    return true;
+}
+
+#else
+inline constexpr bool span_vectors = false;
+inline constexpr int shortest_flagged_span = 0;
+bool emit_span_by_flags(Emitter&, const Cell*, int, int) { return false; }
+#endif
+
+}  // namespace
+
 void emit_cells(Emitter& e, int row, int col, const Cell* cells, int count) {
     emit_style(e, e.looks.styles[cells[0].attr]);
     // A write into the bottom-right cell would scroll a terminal that wraps
     // at once: autowrap is off for that one cell only.
     const int corner = row == e.caps.rows ? e.caps.cols - col : -1;  // its index in `cells`
-    int k = 0;
-    while (k < count) {
-        k = add_plain_cells(e, cells, k, count, corner);
-        if (k >= count) break;
-        const Cell cell = cells[k];
-        const Glyph& glyph = e.looks.glyphs[cell.glyph];
-        emit_char_set(e, glyph.set);
-        // Equal cells the terminal does not repeat are written one by one.
-        int n = 1;
-        if (glyph.repeats)
-            while (k + n < count && same_bits(cells[k + n], cell)) ++n;
-        if (k + n - 1 == corner) {
-            add_copies(e.out, glyph, n - 1);
-            e.out.add("\x1b[?7l");
-            e.out.add_short(glyph.bytes, glyph.len);
-            e.out.add("\x1b[?7h");
-        } else {
-            add_copies(e.out, glyph, n);
+    if (!(span_vectors && !e.cell_by_cell && count >= shortest_flagged_span && count <= screen_cols &&
+          emit_span_by_flags(e, cells, count, corner))) {
+        int k = 0;
+        while (k < count) {
+            k = add_plain_cells(e, cells, k, count, corner);
+            if (k < count) k = emit_run(e, cells, k, count, corner);
         }
-        k += n;
     }
     advance_cursor(e, count);
 }
