@@ -136,26 +136,23 @@ inline unsigned one_bit_per_lane(LaneMask low, LaneMask high) {
 #endif
 }
 
-// Bit i set where byte i is not printable ASCII. Shifted so that the
+// Bit i set where byte i is printable ASCII. Shifted so that the
 // printable range starts at the lowest signed byte: one signed compare.
-inline unsigned unprintable_bytes(GlyphBytes glyphs) {
+inline unsigned printable_bytes(GlyphBytes glyphs) {
     constexpr std::uint8_t shift = 0x80 - first_printable_ascii;
-    constexpr auto last = static_cast<std::int8_t>(static_cast<std::uint8_t>(last_printable_ascii + shift));
-    const ByteMask shifted = std::bit_cast<ByteMask>(glyphs + shift);
-    const ByteMask above = shifted > last;
+    constexpr auto past_last = static_cast<std::int8_t>(static_cast<std::uint8_t>(last_printable_ascii + 1 + shift));
+    const ByteMask printable = std::bit_cast<ByteMask>(glyphs + shift) < past_last;
 #if defined(__SSE2__)
-    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(std::bit_cast<char __attribute__((vector_size(16)))>(above)));
+    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(std::bit_cast<char __attribute__((vector_size(16)))>(printable)));
 #else
     unsigned bits = 0;
-    for (int i = 0; i < cells_per_pair; ++i) bits |= (static_cast<unsigned>(above[i]) & 1u) << i;
+    for (int i = 0; i < cells_per_pair; ++i) bits |= (static_cast<unsigned>(printable[i]) & 1u) << i;
     return bits;
 #endif
 }
 
-// The lanes one cell further on; the last lane takes `next`'s first.
-inline CellVector lanes_from_next(CellVector v, CellVector next) {
-    return __builtin_shufflevector(v, next, 1, 2, 3, 4, 5, 6, 7, 8);
-}
+// The lanes one cell further on, the last lane zero: one byte shift.
+inline CellVector lanes_shifted_down(CellVector v) { return __builtin_shufflevector(v, CellVector{}, 1, 2, 3, 4, 5, 6, 7, 8); }
 #else
 inline constexpr bool cell_vectors = false;
 #endif

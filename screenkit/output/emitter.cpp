@@ -2,6 +2,8 @@
 #include "emitter.h"
 
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "cell_words.h"
 
@@ -143,16 +145,11 @@ int add_plain_cells(Emitter& e, const Cell* cells, int k, int count, int corner)
 
 namespace {
 
-// One run of equal cells from cells[k] as its glyph's copies, after the
-// character set it needs; the corner cell with autowrap off. Equal cells
-// the terminal does not repeat go out one by one. Returns where it ended.
-int emit_run(Emitter& e, const Cell* cells, int k, int count, int corner) {
-    const Cell cell = cells[k];
+// `n` copies of `cell` from cells[k], after the character set its glyph
+// needs; the corner cell with autowrap off.
+void emit_copies(Emitter& e, Cell cell, int k, int n, int corner) {
     const Glyph& glyph = e.looks.glyphs[cell.glyph];
     emit_char_set(e, glyph.set);
-    int n = 1;
-    if (glyph.repeats)
-        while (k + n < count && same_bits(cells[k + n], cell)) ++n;
     if (k + n - 1 == corner) {
         add_copies(e.out, glyph, n - 1);
         e.out.add("\x1b[?7l");
@@ -161,6 +158,16 @@ int emit_run(Emitter& e, const Cell* cells, int k, int count, int corner) {
     } else {
         add_copies(e.out, glyph, n);
     }
+}
+
+// One run of equal cells from cells[k]; equal cells the terminal does not
+// repeat go out one by one. Returns where it ended.
+int emit_run(Emitter& e, const Cell* cells, int k, int count, int corner) {
+    const Cell cell = cells[k];
+    int n = 1;
+    if (e.looks.glyphs[cell.glyph].repeats)
+        while (k + n < count && same_bits(cells[k + n], cell)) ++n;
+    emit_copies(e, cell, k, n, corner);
     return k + n;
 }
 
@@ -169,8 +176,9 @@ int emit_run(Emitter& e, const Cell* cells, int k, int count, int corner) {
 // The cells of a span as the bits of one number, bit i for cells[i].
 __extension__ using SpanBits = unsigned __int128;
 inline constexpr bool span_vectors = cell_vectors;
-inline constexpr int shortest_flagged_span = cells_per_pair;
-static_assert(screen_cols <= 128);
+inline constexpr int shortest_flagged_span = cells_per_vector;
+inline constexpr int span_blocks = 5;  // of 16 cells, for the widest span
+static_assert(screen_cols <= span_blocks * cells_per_pair && screen_cols <= 128);
 
 int lowest_bit(SpanBits bits) {
     const auto low = static_cast<std::uint64_t>(bits);
@@ -187,84 +195,141 @@ constexpr int shortest_repeated_run() {
 static_assert(shortest_repeated_run() == 6, "runs_of_six below tests six equal cells");
 
 // Bit i set where cells i to i + 5 are equal, from bit i set where cells i
-// and i + 1 are.
-SpanBits runs_of_six(SpanBits pairs) {
-    const SpanBits three = pairs & pairs >> 1;  // cells i to i + 2
-    const SpanBits five = three & three >> 2;    // cells i to i + 4
+// and i + 1 are; zero at once where no three are.
+template <typename Bits>
+Bits runs_of_six(Bits pairs) {
+    const Bits three = pairs & pairs >> 1;  // cells i to i + 2
+    if (three == 0) return 0;
+    const Bits five = three & three >> 2;  // cells i to i + 4
     return five & five >> 1;
 }
 
-// What a span's cells are, a bit per cell.
-struct SpanFlags {
-    SpanBits unprintable;  // not printable ASCII
-    SpanBits pairs;        // equal to the next cell
+// What cells are, a bit per cell.
+template <typename Bits>
+struct CellFlags {
+    Bits unprintable;  // not printable ASCII
+    Bits pairs;        // equal to the next cell
 };
 
-// Sixteen cells at a time, the last sixteen overlapping those before: each
-// sixteen's flags, and their glyph bytes stored at `bytes` and `out` at the
-// cells' offsets. Only for spans of 16 to screen_cols cells; reads no cell
-// past the span.
-SpanFlags span_flags(const Cell* cells, int count, char* bytes, char* out) {
-    std::uint16_t unprintable[8] = {};
-    std::uint16_t pairs[8] = {};
-    const auto store = [&](int at, GlyphBytes glyphs) {
-        std::memcpy(bytes + at, &glyphs, sizeof glyphs);
-        std::memcpy(out + at, &glyphs, sizeof glyphs);
-    };
-    int j = 0;
-    for (; j + cells_per_pair < count; j += cells_per_pair) {
-        const CellVector low = load_vector(cells + j);
-        const CellVector high = load_vector(cells + j + cells_per_vector);
-        const GlyphBytes glyphs = glyph_bytes(low, high);
-        store(j, glyphs);
-        unprintable[j / cells_per_pair] = static_cast<std::uint16_t>(unprintable_bytes(glyphs));
-        pairs[j / cells_per_pair] = static_cast<std::uint16_t>(one_bit_per_lane(
-            low == load_vector(cells + j + 1), high == load_vector(cells + j + cells_per_vector + 1)));
-    }
-    // The last sixteen end at the span's end; their flags from cells[j] on.
-    const int last = count - cells_per_pair;
-    const int skip = j - last;
-    const CellVector low = load_vector(cells + last);
-    const CellVector high = load_vector(cells + last + cells_per_vector);
+// Sixteen cells from cells[at]: their glyph bytes stored at out + at, and
+// their flags. The last sixteen of a span leave out the pair of their last
+// cell with the one past it, which they do not read.
+template <bool Last>
+CellFlags<unsigned> flag_sixteen(const Cell* cells, int at, char* out) {
+    const CellVector low = load_vector(cells + at);
+    const CellVector high = load_vector(cells + at + cells_per_vector);
     const GlyphBytes glyphs = glyph_bytes(low, high);
-    store(last, glyphs);
-    constexpr unsigned last_pair = 1u << (cells_per_pair - 1);  // with a cell past the span
-    const unsigned last_pairs = one_bit_per_lane(low == lanes_from_next(low, high), high == lanes_from_next(high, high));
-    unprintable[j / cells_per_pair] = static_cast<std::uint16_t>(unprintable_bytes(glyphs) >> skip);
-    pairs[j / cells_per_pair] = static_cast<std::uint16_t>((last_pairs & ~last_pair) >> skip);
-    SpanFlags flags;
-    std::memcpy(&flags.unprintable, unprintable, sizeof flags.unprintable);
-    std::memcpy(&flags.pairs, pairs, sizeof flags.pairs);
+    std::memcpy(out + at, &glyphs, sizeof glyphs);
+    const CellVector next_high = Last ? lanes_shifted_down(high) : load_vector(cells + at + cells_per_vector + 1);
+    const unsigned pairs = one_bit_per_lane(low == load_vector(cells + at + 1), high == next_high);
+    return {printable_bytes(glyphs) ^ 0xFFFFu, Last ? pairs & ~(1u << (cells_per_pair - 1)) : pairs};
+}
+
+// A span of 16 to screen_cols cells, sixteen at a time, the last sixteen
+// overlapping those before: flags, and glyph bytes stored at `out` at the
+// cells' offsets. Each sixteen is a step of its own, so that its bits land
+// by a constant shift.
+template <int... Block>
+CellFlags<SpanBits> flag_long_span(const Cell* cells, int count, char* out, std::integer_sequence<int, Block...>) {
+    CellFlags<SpanBits> flags{0, 0};
+    const auto add = [&flags](auto block, CellFlags<unsigned> some, int skip) {
+        flags.unprintable |= SpanBits{some.unprintable >> skip} << (block * cells_per_pair);
+        flags.pairs |= SpanBits{some.pairs >> skip} << (block * cells_per_pair);
+    };
+    const auto step = [&](auto block) {
+        constexpr int at = block * cells_per_pair;
+        if (at + cells_per_pair < count) {
+            add(block, flag_sixteen<false>(cells, at, out), 0);
+            return false;
+        }
+        const int last = count - cells_per_pair;
+        add(block, flag_sixteen<true>(cells, last, out), at - last);
+        return true;
+    };
+    (step(std::integral_constant<int, Block>{}) || ...);
     return flags;
 }
 
-// n bytes, as blocks of 16 while there is room for the last block whole.
-void add_bytes(OutBuffer& out, const char* bytes, int n) {
-    const auto size = static_cast<std::size_t>(n);
+// A span of 8 to 15 cells: its first eight and its last eight.
+CellFlags<unsigned> flag_short_span(const Cell* cells, int count, char* out) {
+    const int last = count - cells_per_vector;
+    const CellVector low = load_vector(cells);
+    const CellVector high = load_vector(cells + last);
+    const GlyphBytes glyphs = glyph_bytes(low, high);
+    const ByteVector low_bytes = __builtin_shufflevector(glyphs, glyphs, 0, 1, 2, 3, 4, 5, 6, 7);
+    const ByteVector high_bytes = __builtin_shufflevector(glyphs, glyphs, 8, 9, 10, 11, 12, 13, 14, 15);
+    std::memcpy(out, &low_bytes, sizeof low_bytes);
+    std::memcpy(out + last, &high_bytes, sizeof high_bytes);
+    const CellVector next_low = last > 0 ? load_vector(cells + 1) : lanes_shifted_down(low);
+    const unsigned pairs = one_bit_per_lane(low == next_low, high == lanes_shifted_down(high));
+    const unsigned unprintable = printable_bytes(glyphs) ^ 0xFFFFu;
+    constexpr unsigned eight = (1u << cells_per_vector) - 1;
+    const unsigned in_span = (1u << (count - 1)) - 1;  // pairs with a cell of the span
+    return {(unprintable & eight) | (unprintable >> cells_per_vector) << last,
+            ((pairs & eight) | (pairs >> cells_per_vector) << last) & in_span};
+}
+
+// The glyph bytes of cells[from] up to cells[to], printable ASCII, sixteen
+// at a time where the span has them.
+void add_glyph_bytes(OutBuffer& out, const Cell* cells, int from, int to, int count) {
+    const auto size = static_cast<std::size_t>(to - from);
     if (out.data.size() - out.len < size + sizeof(GlyphBytes)) {
-        out.add(std::string_view(bytes, size));
+        for (int k = from; k < to; ++k) out.add(static_cast<char>(cells[k].glyph));
         return;
     }
-    for (std::size_t i = 0; i < size; i += sizeof(GlyphBytes)) std::memcpy(&out.data[out.len + i], bytes + i, sizeof(GlyphBytes));
+    char* o = out.data.data() + out.len - from;
+    int k = from;
+    for (; k < to && k + cells_per_pair <= count; k += cells_per_pair) {
+        const GlyphBytes glyphs = glyph_bytes(load_vector(cells + k), load_vector(cells + k + cells_per_vector));
+        std::memcpy(o + k, &glyphs, sizeof glyphs);
+    }
+    for (; k < to; ++k) o[k] = static_cast<char>(cells[k].glyph);
     out.len += size;
 }
 
-// A span of 16 cells or more, its flags found first: its printable ASCII
-// cells out of runs of six go out as their glyph bytes, many at a time,
-// where the selected character set draws them so; the other cells as
-// runs. The common span is its glyph bytes alone, stored as the flags
-// are found. False when the buffer has no room for the stores.
+// The cells from the first stop on: each stop starts a run of its own, and
+// the cells up to the next stop go out as their glyph bytes where the
+// selected character set draws printable ASCII so, else as runs too.
+[[gnu::noinline]] void emit_from_stop(Emitter& e, const Cell* cells, int k, int count, int corner,
+                                      const CellFlags<SpanBits>& flags, SpanBits stops) {
+    while (k < count) {
+        const Cell cell = cells[k];
+        const int n = e.looks.glyphs[cell.glyph].repeats ? lowest_bit(~(flags.pairs >> k)) + 1 : 1;
+        emit_copies(e, cell, k, n, corner);
+        k += n;
+        if (k < count && (e.looks.ascii_plain_in & charset_bit(e.state.char_set)) != 0) {
+            const SpanBits ahead = stops >> k;
+            const int stop = ahead == 0 ? count : k + lowest_bit(ahead);
+            add_glyph_bytes(e.out, cells, k, stop, count);
+            k = stop;
+        }
+    }
+}
+
+// A span of 8 to screen_cols cells, its flags found first: the printable
+// ASCII cells out of runs of six, short of the corner, go out as their glyph
+// bytes where the selected character set draws them so; the others as runs.
+// Those bytes are stored as the flags are found, ready for the common span
+// of nothing else. False when the buffer has no room for the stores.
 bool emit_span_by_flags(Emitter& e, const Cell* cells, int count, int corner) {
     OutBuffer& out = e.out;
     if (out.data.size() - out.len < static_cast<std::size_t>(count) * sizeof(Glyph::bytes)) return false;
-    char bytes[screen_cols + sizeof(GlyphBytes)];
-    const SpanFlags flags = span_flags(cells, count, bytes, out.data.data() + out.len);
-    SpanBits stops = flags.unprintable;
-    if (e.looks.ascii_repeats) stops |= runs_of_six(flags.pairs);
+    char* o = out.data.data() + out.len;
+    CellFlags<SpanBits> flags;
+    SpanBits stops;
+    if (count >= cells_per_pair) {
+        flags = flag_long_span(cells, count, o, std::make_integer_sequence<int, span_blocks>{});
+        stops = flags.unprintable;
+        if (e.looks.ascii_repeats) stops |= runs_of_six(flags.pairs);
+    } else {
+        const CellFlags<unsigned> some = flag_short_span(cells, count, o);
+        flags = {some.unprintable, some.pairs};
+        stops = some.unprintable;
+        if (e.looks.ascii_repeats) stops |= runs_of_six(some.pairs);
+    }
     if (corner >= 0 && corner < count) stops |= SpanBits{1} << corner;
-    const auto plain = [&e] { return (e.looks.ascii_plain_in & charset_bit(e.state.char_set)) != 0; };
     int k = 0;
-    if (plain()) {
+    if ((e.looks.ascii_plain_in & charset_bit(e.state.char_set)) != 0) {
         // The glyph bytes up to the first stop are in place already.
         if (stops == 0) {
             out.len += static_cast<std::size_t>(count);
@@ -273,15 +338,7 @@ bool emit_span_by_flags(Emitter& e, const Cell* cells, int count, int corner) {
         k = lowest_bit(stops);
         out.len += static_cast<std::size_t>(k);
     }
-    while (k < count) {
-        k = emit_run(e, cells, k, count, corner);
-        if (k < count && plain()) {
-            const SpanBits ahead = stops >> k;
-            const int stop = ahead == 0 ? count : k + lowest_bit(ahead);
-            add_bytes(out, bytes + k, stop - k);
-            k = stop;
-        }
-    }
+    emit_from_stop(e, cells, k, count, corner, flags, stops);
     return true;
 }
 
