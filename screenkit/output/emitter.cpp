@@ -46,9 +46,19 @@ void add_copies(OutBuffer& out, const Glyph& glyph, int count) {
     out.add_short(glyph.bytes, glyph.len);
     const int rest = count - 1;
     if (rest > 0 && glyph.repeats && csi_length(rest) < glyph.len * rest) {
-        out.add("\x1b[");
-        if (rest != 1) out.add_number(rest);
-        out.add('b');
+        // ESC [ n b, written in place while there is room for any n.
+        if (out.data.size() - out.len >= 3 + decimal_max_digits) {
+            char* o = out.data.data() + out.len;
+            o[0] = '\x1b';
+            o[1] = '[';
+            const std::size_t digits = rest != 1 ? format_decimal(rest, o + 2) : 0;
+            o[2 + digits] = 'b';
+            out.len += 3 + digits;
+        } else {
+            out.add("\x1b[");
+            if (rest != 1) out.add_number(rest);
+            out.add('b');
+        }
     } else {
         for (int k = 0; k < rest; ++k) out.add_short(glyph.bytes, glyph.len);
     }
@@ -171,6 +181,16 @@ int emit_run(Emitter& e, const Cell* cells, int k, int count, int corner) {
     return k + n;
 }
 
+// Cell by cell where a span cannot be flagged: as many as go out plain,
+// then a run.
+[[gnu::noinline]] void emit_cells_by_runs(Emitter& e, const Cell* cells, int count, int corner) {
+    int k = 0;
+    while (k < count) {
+        k = add_plain_cells(e, cells, k, count, corner);
+        if (k < count) k = emit_run(e, cells, k, count, corner);
+    }
+}
+
 #if defined(__GNUC__) && defined(__SIZEOF_INT128__)
 
 // The cells of a span as the bits of one number, bit i for cells[i].
@@ -195,14 +215,30 @@ constexpr int shortest_repeated_run() {
 static_assert(shortest_repeated_run() == 6, "runs_of_six below tests six equal cells");
 
 // Bit i set where cells i to i + 5 are equal, from bit i set where cells i
-// and i + 1 are; zero at once where no three are.
-template <typename Bits>
-Bits runs_of_six(Bits pairs) {
-    const Bits three = pairs & pairs >> 1;  // cells i to i + 2
-    if (three == 0) return 0;
-    const Bits five = three & three >> 2;  // cells i to i + 4
+// and i + 1 are.
+SpanBits runs_of_six(SpanBits pairs) {
+    const SpanBits three = pairs & pairs >> 1;  // cells i to i + 2
+    const SpanBits five = three & three >> 2;    // cells i to i + 4
     return five & five >> 1;
 }
+
+// A bit per cell of a span as two words, cells 0 to 63 and those after,
+// filled sixteen cells at a time.
+struct SpanWords {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+
+    template <int Block>
+    void put(unsigned bits) {
+        constexpr int shift = Block * cells_per_pair;
+        if constexpr (shift < 64) {
+            low |= std::uint64_t{bits} << shift;
+        } else {
+            high |= std::uint64_t{bits} << (shift - 64);
+        }
+    }
+    SpanBits bits() const { return SpanBits{high} << 64 | low; }
+};
 
 // What cells are, a bit per cell.
 template <typename Bits>
@@ -230,28 +266,24 @@ CellFlags<unsigned> flag_sixteen(const Cell* cells, int at, char* out) {
 // cells' offsets. Each sixteen is a step of its own, so that its bits land
 // by a constant shift.
 template <int... Block>
-CellFlags<SpanBits> flag_long_span(const Cell* cells, int count, char* out, std::integer_sequence<int, Block...>) {
-    CellFlags<SpanBits> flags{0, 0};
-    const auto add = [&flags](auto block, CellFlags<unsigned> some, int skip) {
-        flags.unprintable |= SpanBits{some.unprintable >> skip} << (block * cells_per_pair);
-        flags.pairs |= SpanBits{some.pairs >> skip} << (block * cells_per_pair);
-    };
+CellFlags<SpanWords> flag_long_span(const Cell* cells, int count, char* out, std::integer_sequence<int, Block...>) {
+    CellFlags<SpanWords> flags;
     const auto step = [&](auto block) {
         constexpr int at = block * cells_per_pair;
-        if (at + cells_per_pair < count) {
-            add(block, flag_sixteen<false>(cells, at, out), 0);
-            return false;
-        }
-        const int last = count - cells_per_pair;
-        add(block, flag_sixteen<true>(cells, last, out), at - last);
-        return true;
+        const bool last = at + cells_per_pair >= count;
+        const CellFlags<unsigned> some =
+            last ? flag_sixteen<true>(cells, count - cells_per_pair, out) : flag_sixteen<false>(cells, at, out);
+        const int skip = last ? at - (count - cells_per_pair) : 0;
+        flags.unprintable.template put<block>(some.unprintable >> skip);
+        flags.pairs.template put<block>(some.pairs >> skip);
+        return last;
     };
     (step(std::integral_constant<int, Block>{}) || ...);
     return flags;
 }
 
 // A span of 8 to 15 cells: its first eight and its last eight.
-CellFlags<unsigned> flag_short_span(const Cell* cells, int count, char* out) {
+CellFlags<SpanWords> flag_short_span(const Cell* cells, int count, char* out) {
     const int last = count - cells_per_vector;
     const CellVector low = load_vector(cells);
     const CellVector high = load_vector(cells + last);
@@ -265,8 +297,16 @@ CellFlags<unsigned> flag_short_span(const Cell* cells, int count, char* out) {
     const unsigned unprintable = printable_bytes(glyphs) ^ 0xFFFFu;
     constexpr unsigned eight = (1u << cells_per_vector) - 1;
     const unsigned in_span = (1u << (count - 1)) - 1;  // pairs with a cell of the span
-    return {(unprintable & eight) | (unprintable >> cells_per_vector) << last,
-            ((pairs & eight) | (pairs >> cells_per_vector) << last) & in_span};
+    CellFlags<SpanWords> flags;
+    flags.unprintable.low = (unprintable & eight) | (unprintable >> cells_per_vector) << last;
+    flags.pairs.low = ((pairs & eight) | (pairs >> cells_per_vector) << last) & in_span;
+    return flags;
+}
+
+// Whether three equal cells meet: the test that lets most spans pass over
+// the search for runs of six.
+bool three_in_a_row(const SpanWords& pairs) {
+    return ((pairs.low & (pairs.low >> 1 | pairs.high << 63)) | (pairs.high & pairs.high >> 1)) != 0;
 }
 
 // The glyph bytes of cells[from] up to cells[to], printable ASCII, sixteen
@@ -287,17 +327,28 @@ void add_glyph_bytes(OutBuffer& out, const Cell* cells, int from, int to, int co
     out.len += size;
 }
 
-// The cells from the first stop on: each stop starts a run of its own, and
-// the cells up to the next stop go out as their glyph bytes where the
-// selected character set draws printable ASCII so, else as runs too.
-[[gnu::noinline]] void emit_from_stop(Emitter& e, const Cell* cells, int k, int count, int corner,
-                                      const CellFlags<SpanBits>& flags, SpanBits stops) {
+// A flagged span with more than glyph bytes to it. Stops: cells not
+// printable ASCII, runs of six where the terminal repeats, the corner. Each
+// stop starts a run of its own; the cells up to the next stop go out as
+// their glyph bytes where the selected character set draws printable ASCII
+// so (those up to the first stop are in place already), else as runs too.
+[[gnu::noinline]] void emit_flagged_span(Emitter& e, const Cell* cells, int count, int corner, SpanBits unprintable,
+                                         SpanBits pairs) {
+    SpanBits stops = unprintable;
+    if (e.looks.ascii_repeats) stops |= runs_of_six(pairs);
+    if (corner >= 0 && corner < count) stops |= SpanBits{1} << corner;
+    const auto plain = [&e] { return (e.looks.ascii_plain_in & charset_bit(e.state.char_set)) != 0; };
+    int k = 0;
+    if (plain()) {
+        k = stops == 0 ? count : lowest_bit(stops);
+        e.out.len += static_cast<std::size_t>(k);
+    }
     while (k < count) {
         const Cell cell = cells[k];
-        const int n = e.looks.glyphs[cell.glyph].repeats ? lowest_bit(~(flags.pairs >> k)) + 1 : 1;
+        const int n = e.looks.glyphs[cell.glyph].repeats ? lowest_bit(~(pairs >> k)) + 1 : 1;
         emit_copies(e, cell, k, n, corner);
         k += n;
-        if (k < count && (e.looks.ascii_plain_in & charset_bit(e.state.char_set)) != 0) {
+        if (k < count && plain()) {
             const SpanBits ahead = stops >> k;
             const int stop = ahead == 0 ? count : k + lowest_bit(ahead);
             add_glyph_bytes(e.out, cells, k, stop, count);
@@ -306,39 +357,25 @@ void add_glyph_bytes(OutBuffer& out, const Cell* cells, int from, int to, int co
     }
 }
 
-// A span of 8 to screen_cols cells, its flags found first: the printable
-// ASCII cells out of runs of six, short of the corner, go out as their glyph
-// bytes where the selected character set draws them so; the others as runs.
-// Those bytes are stored as the flags are found, ready for the common span
-// of nothing else. False when the buffer has no room for the stores.
+// A span of 8 to screen_cols cells, its flags found first, and its glyph
+// bytes stored meanwhile for the common span: printable ASCII, no three
+// equal cells in a row where the terminal repeats, not the corner, in a
+// character set that draws them as those bytes. False when the buffer has
+// no room for the stores.
 bool emit_span_by_flags(Emitter& e, const Cell* cells, int count, int corner) {
     OutBuffer& out = e.out;
     if (out.data.size() - out.len < static_cast<std::size_t>(count) * sizeof(Glyph::bytes)) return false;
     char* o = out.data.data() + out.len;
-    CellFlags<SpanBits> flags;
-    SpanBits stops;
-    if (count >= cells_per_pair) {
-        flags = flag_long_span(cells, count, o, std::make_integer_sequence<int, span_blocks>{});
-        stops = flags.unprintable;
-        if (e.looks.ascii_repeats) stops |= runs_of_six(flags.pairs);
+    const CellFlags<SpanWords> flags = count >= cells_per_pair
+                                           ? flag_long_span(cells, count, o, std::make_integer_sequence<int, span_blocks>{})
+                                           : flag_short_span(cells, count, o);
+    if ((flags.unprintable.low | flags.unprintable.high) == 0 && !(e.looks.ascii_repeats && three_in_a_row(flags.pairs)) &&
+        static_cast<unsigned>(corner) >= static_cast<unsigned>(count) &&
+        (e.looks.ascii_plain_in & charset_bit(e.state.char_set)) != 0) {
+        out.len += static_cast<std::size_t>(count);
     } else {
-        const CellFlags<unsigned> some = flag_short_span(cells, count, o);
-        flags = {some.unprintable, some.pairs};
-        stops = some.unprintable;
-        if (e.looks.ascii_repeats) stops |= runs_of_six(some.pairs);
+        emit_flagged_span(e, cells, count, corner, flags.unprintable.bits(), flags.pairs.bits());
     }
-    if (corner >= 0 && corner < count) stops |= SpanBits{1} << corner;
-    int k = 0;
-    if ((e.looks.ascii_plain_in & charset_bit(e.state.char_set)) != 0) {
-        // The glyph bytes up to the first stop are in place already.
-        if (stops == 0) {
-            out.len += static_cast<std::size_t>(count);
-            return true;
-        }
-        k = lowest_bit(stops);
-        out.len += static_cast<std::size_t>(k);
-    }
-    emit_from_stop(e, cells, k, count, corner, flags, stops);
     return true;
 }
 
@@ -356,13 +393,8 @@ void emit_cells(Emitter& e, int row, int col, const Cell* cells, int count) {
     // at once: autowrap is off for that one cell only.
     const int corner = row == e.caps.rows ? e.caps.cols - col : -1;  // its index in `cells`
     if (!(span_vectors && !e.cell_by_cell && count >= shortest_flagged_span && count <= screen_cols &&
-          emit_span_by_flags(e, cells, count, corner))) {
-        int k = 0;
-        while (k < count) {
-            k = add_plain_cells(e, cells, k, count, corner);
-            if (k < count) k = emit_run(e, cells, k, count, corner);
-        }
-    }
+          emit_span_by_flags(e, cells, count, corner)))
+        emit_cells_by_runs(e, cells, count, corner);
     advance_cursor(e, count);
 }
 
