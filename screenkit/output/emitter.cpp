@@ -196,7 +196,6 @@ int emit_run(Emitter& e, const Cell* cells, int k, int count, int corner) {
 // The cells of a span as the bits of one number, bit i for cells[i].
 __extension__ using SpanBits = unsigned __int128;
 inline constexpr bool span_vectors = cell_vectors;
-inline constexpr int shortest_flagged_span = cells_per_vector;
 inline constexpr int span_blocks = 5;  // of 16 cells, for the widest span
 static_assert(screen_cols <= span_blocks * cells_per_pair && screen_cols <= 128);
 
@@ -251,7 +250,7 @@ struct CellFlags {
 // their flags. The last sixteen of a span leave out the pair of their last
 // cell with the one past it, which they do not read.
 template <bool Last>
-CellFlags<unsigned> flag_sixteen(const Cell* cells, int at, char* out) {
+[[gnu::always_inline]] inline CellFlags<unsigned> flag_sixteen(const Cell* cells, int at, char* out) {
     const CellVector low = load_vector(cells + at);
     const CellVector high = load_vector(cells + at + cells_per_vector);
     const GlyphBytes glyphs = glyph_bytes(low, high);
@@ -301,6 +300,34 @@ CellFlags<SpanWords> flag_short_span(const Cell* cells, int count, char* out) {
     flags.unprintable.low = (unprintable & eight) | (unprintable >> cells_per_vector) << last;
     flags.pairs.low = ((pairs & eight) | (pairs >> cells_per_vector) << last) & in_span;
     return flags;
+}
+
+// A span of 1 to 7 cells, copied into eight cells of its own first: two
+// blocks that overlap where the span is not a power of two.
+// Its flags fit a word each, returned in registers.
+[[gnu::noinline]] CellFlags<std::uint64_t> flag_tiny_span(const Cell* cells, int count, char* out) {
+    Cell padded[cells_per_vector] = {};
+    constexpr int half = cells_per_vector / 2;
+    if (count >= half) {
+        std::memcpy(padded, cells, half * sizeof(Cell));
+        std::memcpy(padded + count - half, cells + count - half, half * sizeof(Cell));
+    } else if (count >= 2) {
+        std::memcpy(padded, cells, 2 * sizeof(Cell));
+        std::memcpy(padded + count - 2, cells + count - 2, 2 * sizeof(Cell));
+    } else {
+        padded[0] = cells[0];
+    }
+    const CellVector v = load_vector(padded);
+    const GlyphBytes glyphs = glyph_bytes(v, CellVector{});
+    const ByteVector bytes = __builtin_shufflevector(glyphs, glyphs, 0, 1, 2, 3, 4, 5, 6, 7);
+    std::memcpy(out, &bytes, sizeof bytes);
+    const unsigned in_span = (1u << count) - 1;
+    return {(printable_bytes(glyphs) ^ 0xFFFFu) & in_span,
+            one_bit_per_lane(v == lanes_shifted_down(v), LaneMask{}) & in_span >> 1};
+}
+
+CellFlags<SpanWords> tiny_span_words(CellFlags<std::uint64_t> flags) {
+    return {{flags.unprintable, 0}, {flags.pairs, 0}};
 }
 
 // Whether three equal cells meet: the test that lets most spans pass over
@@ -357,18 +384,22 @@ void add_glyph_bytes(OutBuffer& out, const Cell* cells, int from, int to, int co
     }
 }
 
-// A span of 8 to screen_cols cells, its flags found first, and its glyph
+// Room for the stores of the flagging, and what is written in place after.
+inline constexpr std::size_t flagged_span_room = screen_cols + sizeof(GlyphBytes);
+
+// A span of up to screen_cols cells, its flags found first, and its glyph
 // bytes stored meanwhile for the common span: printable ASCII, no three
 // equal cells in a row where the terminal repeats, not the corner, in a
 // character set that draws them as those bytes. False when the buffer has
 // no room for the stores.
 bool emit_span_by_flags(Emitter& e, const Cell* cells, int count, int corner) {
     OutBuffer& out = e.out;
-    if (out.data.size() - out.len < static_cast<std::size_t>(count) * sizeof(Glyph::bytes)) return false;
+    if (out.len > out.data.size() - flagged_span_room) return false;
     char* o = out.data.data() + out.len;
-    const CellFlags<SpanWords> flags = count >= cells_per_pair
-                                           ? flag_long_span(cells, count, o, std::make_integer_sequence<int, span_blocks>{})
-                                           : flag_short_span(cells, count, o);
+    const CellFlags<SpanWords> flags =
+        count >= cells_per_pair    ? flag_long_span(cells, count, o, std::make_integer_sequence<int, span_blocks>{})
+        : count >= cells_per_vector ? flag_short_span(cells, count, o)
+                                    : tiny_span_words(flag_tiny_span(cells, count, o));
     if ((flags.unprintable.low | flags.unprintable.high) == 0 && !(e.looks.ascii_repeats && three_in_a_row(flags.pairs)) &&
         static_cast<unsigned>(corner) >= static_cast<unsigned>(count) &&
         (e.looks.ascii_plain_in & charset_bit(e.state.char_set)) != 0) {
@@ -381,7 +412,6 @@ bool emit_span_by_flags(Emitter& e, const Cell* cells, int count, int corner) {
 
 #else
 inline constexpr bool span_vectors = false;
-inline constexpr int shortest_flagged_span = 0;
 bool emit_span_by_flags(Emitter&, const Cell*, int, int) { return false; }
 #endif
 
@@ -392,7 +422,7 @@ void emit_cells(Emitter& e, int row, int col, const Cell* cells, int count) {
     // A write into the bottom-right cell would scroll a terminal that wraps
     // at once: autowrap is off for that one cell only.
     const int corner = row == e.caps.rows ? e.caps.cols - col : -1;  // its index in `cells`
-    if (!(span_vectors && !e.cell_by_cell && count >= shortest_flagged_span && count <= screen_cols &&
+    if (!(span_vectors && !e.cell_by_cell && count >= 1 && count <= screen_cols &&
           emit_span_by_flags(e, cells, count, corner)))
         emit_cells_by_runs(e, cells, count, corner);
     advance_cursor(e, count);
