@@ -330,10 +330,11 @@ CellFlags<SpanWords> tiny_span_words(CellFlags<std::uint64_t> flags) {
     return {{flags.unprintable, 0}, {flags.pairs, 0}};
 }
 
-// Whether three equal cells meet: the test that lets most spans pass over
-// the search for runs of six.
+// Whether three equal cells meet within one of the words: the test that
+// lets most spans pass over the search for runs of six. A run of six has
+// five pairs, three of them in one word wherever it lies.
 bool three_in_a_row(const SpanWords& pairs) {
-    return ((pairs.low & (pairs.low >> 1 | pairs.high << 63)) | (pairs.high & pairs.high >> 1)) != 0;
+    return ((pairs.low & pairs.low >> 1) | (pairs.high & pairs.high >> 1)) != 0;
 }
 
 // The glyph bytes of cells[from] up to cells[to], printable ASCII, sixteen
