@@ -64,6 +64,12 @@ inline CellVector load_vector(const Cell* cells) {
     std::memcpy(&v, cells, sizeof v);
     return v;
 }
+// Four cells in the low lanes, the others zero.
+inline CellVector load_half_vector(const Cell* cells) {
+    CellVector v{};
+    std::memcpy(&v, cells, sizeof v / 2);
+    return v;
+}
 
 // Two bits per lane of `mask` (lane i: bits 2i and 2i + 1), both set where
 // the lane is: one instruction where the target has SSE2.

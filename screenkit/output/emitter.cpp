@@ -302,28 +302,40 @@ CellFlags<SpanWords> flag_short_span(const Cell* cells, int count, char* out) {
     return flags;
 }
 
-// A span of 1 to 7 cells, copied into eight cells of its own first: two
-// blocks that overlap where the span is not a power of two.
-// Its flags fit a word each, returned in registers.
-[[gnu::noinline]] CellFlags<std::uint64_t> flag_tiny_span(const Cell* cells, int count, char* out) {
-    Cell padded[cells_per_vector] = {};
+// A span of 1 to 7 cells: from four cells on, its first four and its last
+// four as one vector; below, cell by cell. Its flags fit a word each.
+CellFlags<std::uint64_t> flag_tiny_span(const Cell* cells, int count, char* out) {
     constexpr int half = cells_per_vector / 2;
-    if (count >= half) {
-        std::memcpy(padded, cells, half * sizeof(Cell));
-        std::memcpy(padded + count - half, cells + count - half, half * sizeof(Cell));
-    } else if (count >= 2) {
-        std::memcpy(padded, cells, 2 * sizeof(Cell));
-        std::memcpy(padded + count - 2, cells + count - 2, 2 * sizeof(Cell));
-    } else {
-        padded[0] = cells[0];
+    if (count < half) {
+        std::uint64_t unprintable = 0;
+        std::uint64_t pairs = 0;
+        for (int k = 0; k < count; ++k) {
+            const Cell cell = cells[k];
+            out[k] = static_cast<char>(cell.glyph);
+            unprintable |= std::uint64_t{cell.glyph < first_printable_ascii || cell.glyph > last_printable_ascii} << k;
+            if (k + 1 < count) pairs |= std::uint64_t{same_bits(cell, cells[k + 1])} << k;
+        }
+        return {unprintable, pairs};
     }
-    const CellVector v = load_vector(padded);
+    const int last = count - half;
+    const CellVector low = load_half_vector(cells);
+    const CellVector high = load_half_vector(cells + last);
+    const CellVector next_low = last > 0 ? load_half_vector(cells + 1) : lanes_shifted_down(low);
+    const CellVector v = __builtin_shufflevector(low, high, 0, 1, 2, 3, 8, 9, 10, 11);
+    const CellVector next = __builtin_shufflevector(next_low, lanes_shifted_down(high), 0, 1, 2, 3, 8, 9, 10, 11);
     const GlyphBytes glyphs = glyph_bytes(v, CellVector{});
-    const ByteVector bytes = __builtin_shufflevector(glyphs, glyphs, 0, 1, 2, 3, 4, 5, 6, 7);
-    std::memcpy(out, &bytes, sizeof bytes);
-    const unsigned in_span = (1u << count) - 1;
-    return {(printable_bytes(glyphs) ^ 0xFFFFu) & in_span,
-            one_bit_per_lane(v == lanes_shifted_down(v), LaneMask{}) & in_span >> 1};
+    using Quads = std::uint32_t __attribute__((vector_size(16)));
+    const Quads quads = std::bit_cast<Quads>(glyphs);
+    const std::uint32_t first_bytes = quads[0];
+    const std::uint32_t last_bytes = quads[1];
+    std::memcpy(out, &first_bytes, sizeof first_bytes);
+    std::memcpy(out + last, &last_bytes, sizeof last_bytes);
+    constexpr unsigned four = (1u << half) - 1;
+    const unsigned unprintable = printable_bytes(glyphs) ^ 0xFFFFu;
+    const unsigned pairs = one_bit_per_lane(v == next, LaneMask{});
+    const unsigned in_span = (1u << (count - 1)) - 1;  // pairs with a cell of the span
+    return {(unprintable & four) | (unprintable >> half & four) << last,
+            ((pairs & four) | (pairs >> half & four) << last) & in_span};
 }
 
 CellFlags<SpanWords> tiny_span_words(CellFlags<std::uint64_t> flags) {
