@@ -41,7 +41,7 @@ void emit_cursor_visibility(Emitter& e, bool shown) {
 namespace {
 
 // The glyph `count` times: a repeat sequence where proven and shorter.
-void add_copies(OutBuffer& out, const Glyph& glyph, int count) {
+[[gnu::always_inline]] inline void add_copies(OutBuffer& out, const Glyph& glyph, int count) {
     if (count <= 0) return;
     out.add_short(glyph.bytes, glyph.len);
     const int rest = count - 1;
