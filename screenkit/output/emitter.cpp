@@ -363,6 +363,14 @@ void add_glyph_bytes(OutBuffer& out, const Cell* cells, int from, int to, int co
         const GlyphBytes glyphs = glyph_bytes(load_vector(cells + k), load_vector(cells + k + cells_per_vector));
         std::memcpy(o + k, &glyphs, sizeof glyphs);
     }
+    if (k < to && count >= cells_per_pair) {
+        // The last sixteen's bytes, shifted down to cells[k].
+        const int last = count - cells_per_pair;
+        const GlyphBytes glyphs = glyph_bytes(load_vector(cells + last), load_vector(cells + last + cells_per_vector));
+        const SpanBits tail = std::bit_cast<SpanBits>(glyphs) >> (8 * (k - last));
+        std::memcpy(o + k, &tail, sizeof tail);
+        k = to;
+    }
     for (; k < to; ++k) o[k] = static_cast<char>(cells[k].glyph);
     out.len += size;
 }
