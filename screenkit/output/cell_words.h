@@ -113,8 +113,8 @@ inline LaneMask printable_glyph_lanes(CellVector v) {
 // Whether every lane of `mask` is set.
 inline bool all_lanes_set(LaneMask mask) { return lane_bits(mask) == all_lane_bits; }
 
-// Sixteen cells as two vectors: their glyph bytes in one vector, and one
-// bit per cell of two lane masks.
+// Sixteen cells as two vectors, `low` and `high`: their glyph bytes as one
+// vector of bytes, and a bit per cell from two lane masks.
 using GlyphBytes = std::uint8_t __attribute__((vector_size(16)));
 using ByteMask = std::int8_t __attribute__((vector_size(16)));
 inline constexpr int cells_per_pair = 2 * cells_per_vector;
@@ -157,7 +157,8 @@ inline unsigned printable_bytes(GlyphBytes glyphs) {
 #endif
 }
 
-// The lanes one cell further on, the last lane zero: one byte shift.
+// The lanes one cell further on, the last lane zero: one shift of the
+// whole vector.
 inline CellVector lanes_shifted_down(CellVector v) { return __builtin_shufflevector(v, CellVector{}, 1, 2, 3, 4, 5, 6, 7, 8); }
 #else
 inline constexpr bool cell_vectors = false;
