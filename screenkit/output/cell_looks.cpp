@@ -16,9 +16,11 @@ void update_cell_looks(CellLooks& looks, const TerminalCaps& caps) {
     for (std::size_t attr = 0; attr < looks.styles.size(); ++attr)
         looks.styles[attr] = style_for(caps, static_cast<std::uint8_t>(attr));
     looks.ascii_plain_in = charset_bit_all;
+    looks.ascii_repeats = false;
     for (std::size_t g = first_printable_ascii; g <= last_printable_ascii; ++g) {
         const Glyph& glyph = looks.glyphs[g];
         looks.ascii_plain_in &= glyph.len == 1 && static_cast<unsigned char>(glyph.bytes[0]) == g ? glyph.plain_in : 0;
+        looks.ascii_repeats = looks.ascii_repeats || glyph.repeats;
     }
     bool all = true, none = true, one_byte = true;
     for (std::size_t g = 0; g < looks.glyphs.size(); ++g) {

@@ -20,6 +20,9 @@ struct CellLooks {
     // The character sets (as Glyph::plain_in) in which every printable
     // ASCII glyph goes out as its own byte; 0 when one does not.
     std::uint8_t ascii_plain_in = 0;
+    // Whether the terminal repeats a printable ASCII glyph (one byte each:
+    // all or none of them).
+    bool ascii_repeats = false;
     // OneByte: those of NUL and printable ASCII, and no others.
     RepeatedGlyphs repeated = RepeatedGlyphs::Mixed;
     TerminalCaps built_for;  // the capabilities the tables were built for

@@ -2,11 +2,14 @@
 // only changes are sent; colours mean one thing on the wire.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
 
 #include "cp437.h"
+#include "emitter.h"
 #include "redraw_estimate.h"
 #include "renderer.h"
 #include "row_changes.h"
@@ -239,6 +242,67 @@ TEST_P(Rendering, ShortcutsSendTheSameBytesAsCellByCell) {
             for (int c = col; c < col + static_cast<int>(rng() % 9) + 1 && c <= 80; ++c) m.at(row, c) = cell;
         }
         ASSERT_EQ(std::string(render(fast, m)), std::string(render(plain, m))) << "step " << step;
+    }
+}
+
+// Spans of every length sent by the emitter alone, with and without its
+// tests of many cells at a time, from each known character set: words with
+// one run of equal cells at every place (across the eight- and sixteen-cell
+// blocks and the 64th cell, just short of a repeat and just long enough),
+// and random runs of glyphs outside ASCII and of NULs in attribute 0 (a cell
+// of all zero bits), on the corner cell too. Same bytes, same state after.
+TEST_P(Rendering, SpansOfEveryLengthSendTheSameBytesAsCellByCell) {
+    const Variant& v = GetParam();
+    const Renderer r = make_renderer(v);
+    CellLooks looks;
+    update_cell_looks(looks, r.caps);
+    auto fast_out = std::make_unique<OutBuffer>();
+    auto plain_out = std::make_unique<OutBuffer>();
+    std::mt19937 rng(2027);
+    const int cols = std::min(v.cols, screen_cols);
+    int trial = 0;
+    const auto check = [&](const std::array<Cell, screen_cols>& cells, int count) {
+        ++trial;
+        // On the last row and up to the last column now and then: the corner.
+        const int row = trial % 5 == 0 ? v.rows : 1 + static_cast<int>(rng() % 5);
+        const int col = trial % 2 ? cols - count + 1 : 1 + static_cast<int>(rng() % static_cast<unsigned>(cols - count + 1));
+        TerminalState fast_state;
+        fast_state.cursor = {true, row, col};
+        fast_state.char_set = std::array{CharSet::Either, CharSet::Ascii, CharSet::LineDrawing}[trial % 3];
+        TerminalState plain_state = fast_state;
+        fast_out->len = plain_out->len = 0;
+        Emitter fast{r.caps, looks, fast_state, *fast_out};
+        Emitter plain{r.caps, looks, plain_state, *plain_out, true};
+        emit_cells(fast, row, col, cells.data(), count);
+        emit_cells(plain, row, col, cells.data(), count);
+        const auto where = [&] { return std::to_string(count) + " cells from column " + std::to_string(col); };
+        ASSERT_EQ(fast_out->view(), plain_out->view()) << where();
+        ASSERT_EQ(fast_state.cursor.known, plain_state.cursor.known) << where();
+        ASSERT_EQ(fast_state.cursor.col, plain_state.cursor.col) << where();
+        ASSERT_EQ(fast_state.char_set, plain_state.char_set) << where();
+    };
+    const std::uint8_t glyphs[] = {'a', 'b', ' ', 0, 0xC4, 0x82, 0x7F};
+    for (int count = 1; count <= cols; ++count) {
+        for (int run = 2; run <= 7; ++run) {
+            for (int at = 0; at + run <= count; ++at) {
+                std::array<Cell, screen_cols> cells{};
+                for (int k = 0; k < count; ++k)
+                    cells[static_cast<std::size_t>(k)] = Cell{static_cast<std::uint8_t>(k % 6 == 5 ? ' ' : 'a' + k % 26), normal_attr};
+                for (int k = at; k < at + run; ++k) cells[static_cast<std::size_t>(k)] = Cell{'x', normal_attr};
+                check(cells, count);
+                if (HasFatalFailure()) return;
+            }
+        }
+        for (int n = 0; n < 8; ++n) {
+            std::array<Cell, screen_cols> cells{};
+            const std::uint8_t attr = n % 2 ? 0 : reverse_attr;
+            for (int k = 0; k < count;) {
+                const Cell cell{glyphs[rng() % std::size(glyphs)], attr};
+                for (int m = static_cast<int>(rng() % 8); m >= 0 && k < count; --m) cells[static_cast<std::size_t>(k++)] = cell;
+            }
+            check(cells, count);
+            if (HasFatalFailure()) return;
+        }
     }
 }
 
