@@ -17,9 +17,14 @@ struct ByteBuffer {
     std::array<char, N> data;
     std::size_t len = 0;
 
+    // A copy of the whole, which for a literal is a copy of a known size.
     void add(std::string_view s) {
-        std::size_t n = s.size() < N - len ? s.size() : N - len;
-        for (std::size_t i = 0; i < n; ++i) data[len + i] = s[i];
+        const std::size_t n = s.size() <= N - len ? s.size() : N - len;
+        if (n == s.size()) {
+            std::memcpy(data.data() + len, s.data(), s.size());
+        } else {
+            std::memcpy(data.data() + len, s.data(), n);
+        }
         len += n;
     }
     // Up to four bytes, copied as a block while there is room for it.
@@ -45,11 +50,22 @@ struct ByteBuffer {
     void add(char c) {
         if (len < N) data[len++] = c;
     }
+    // Straight into the buffer while there is room for any number.
     void add_number(int n) {
+        if (N - len >= decimal_max_digits) {
+            len += format_decimal(n, data.data() + len);
+        } else {
+            add_number_at_end(n);
+        }
+    }
+    std::string_view view() const { return {data.data(), len}; }
+
+private:
+    // Through a copy, which add cuts to what fits.
+    [[gnu::noinline]] void add_number_at_end(int n) {
         char digits[decimal_max_digits];
         add(std::string_view(digits, format_decimal(n, digits)));
     }
-    std::string_view view() const { return {data.data(), len}; }
 };
 
 // How many digits add_number writes for n (0 to 999 on a screen).

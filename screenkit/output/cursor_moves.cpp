@@ -1,80 +1,75 @@
-// Cursor movement for the renderer.
+// Writing the cursor move the renderer chose.
 #include "cursor_moves.h"
+
+#include <cstring>
 
 namespace {
 
-using Move = CursorMove;
+// Room for any move: two counts of decimal_max_digits and their sequences.
+constexpr std::size_t max_move_bytes = 32;
 
-// Single steps (LF down, BS back) are used up to this many; beyond, the
-// counted sequence is never longer.
-constexpr int max_single_steps = 3;
-
-void add_csi(Move& m, int n, char final_byte) {
-    m.add("\x1b[");
-    if (n != 1) m.add_number(n);
-    m.add(final_byte);
+// ESC [ n followed by `final_byte`, the count left out when 1.
+char* put_csi(char* o, int n, char final_byte) {
+    o[0] = '\x1b';
+    o[1] = '[';
+    o += 2;
+    if (n != 1) o += format_decimal(n, o);
+    *o++ = final_byte;
+    return o;
 }
 
-Move absolute_move(int row, int col) {
-    Move m;
-    m.add("\x1b[");
-    if (row != 1 || col != 1) m.add_number(row);
+char* put_absolute(char* o, int row, int col) {
+    o[0] = '\x1b';
+    o[1] = '[';
+    o += 2;
+    if (row != 1 || col != 1) o += format_decimal(row, o);
     if (col != 1) {
-        m.add(';');
-        m.add_number(col);
+        *o++ = ';';
+        o += format_decimal(col, o);
     }
-    m.add('H');
-    return m;
+    *o++ = 'H';
+    return o;
 }
 
-// Bytes of a move along the row from `from_col`: forward, or back by
-// single steps or counted.
-int horizontal_length(int from_col, int col) {
-    if (col > from_col) return csi_length(col - from_col);
-    if (from_col - col <= max_single_steps) return from_col - col;
-    return csi_length(from_col - col);
-}
-
-void add_horizontal(Move& m, int from_col, int col) {
-    if (col > from_col) {
-        add_csi(m, col - from_col, 'C');
-    } else if (from_col - col <= max_single_steps) {
-        for (int k = col; k < from_col; ++k) m.add('\b');
+// Writes the move at `o`, which has room for max_move_bytes; returns its
+// end. Single steps are stored as a block of the most there can be, of
+// which only the move's count is kept.
+char* put_move(char* o, const CursorMove& m) {
+    if (m.absolute) return put_absolute(o, m.a, m.b);
+    if (m.lfs) {
+        std::memcpy(o, "\n\n\n", max_single_steps);
+        o += m.a;
+    } else if (m.a > 0) {
+        o = put_csi(o, m.a, 'B');
+    } else if (m.a < 0) {
+        o = put_csi(o, -m.a, 'A');
+    }
+    *o = '\r';
+    o += m.cr ? 1 : 0;
+    if (m.b > 0) {
+        o = put_csi(o, m.b, 'C');
+    } else if (-m.b <= max_single_steps) {
+        std::memcpy(o, "\b\b\b", max_single_steps);
+        o -= m.b;
     } else {
-        add_csi(m, from_col - col, 'D');
+        o = put_csi(o, -m.b, 'D');
     }
+    return o;
 }
 
-// Up or down, then along the row from where the cursor is or from column 1
-// after a carriage return, whichever is shorter.
-Move relative_move(const TerminalCaps& caps, int from_row, int from_col, int row, int col) {
-    Move m;
-    if (row > from_row && caps.lf_moves_down && row - from_row <= max_single_steps) {
-        for (int k = from_row; k < row; ++k) m.add('\n');
-    } else if (row > from_row) {
-        add_csi(m, row - from_row, 'B');
-    } else if (row < from_row) {
-        add_csi(m, from_row - row, 'A');
-    }
-    if (1 + horizontal_length(1, col) < horizontal_length(from_col, col)) {
-        m.add('\r');
-        from_col = 1;
-    }
-    add_horizontal(m, from_col, col);
-    return m;
-}
-
-// Bytes of ESC [ r ; c H, without building it.
-std::size_t absolute_length(int row, int col) {
-    if (row == 1 && col == 1) return 3;
-    return static_cast<std::size_t>(3 + decimal_length(row) + (col != 1 ? 1 + decimal_length(col) : 0));
+// Near the end of the buffer: through a copy, which add cuts to what fits.
+[[gnu::noinline]] void add_move_at_end(OutBuffer& out, const CursorMove& move) {
+    char bytes[max_move_bytes];
+    out.add(std::string_view(bytes, static_cast<std::size_t>(put_move(bytes, move) - bytes)));
 }
 
 }  // namespace
 
-CursorMove cursor_move(const TerminalCaps& caps, const CursorPlace& from, int row, int col) {
-    if (!from.known) return absolute_move(row, col);
-    if (from.row == row && from.col == col) return {};
-    const Move relative = relative_move(caps, from.row, from.col, row, col);
-    return relative.len < absolute_length(row, col) ? relative : absolute_move(row, col);
+void add_cursor_move(OutBuffer& out, const CursorMove& move) {
+    if (out.data.size() - out.len < max_move_bytes) {
+        add_move_at_end(out, move);
+        return;
+    }
+    char* start = out.data.data() + out.len;
+    out.len += static_cast<std::size_t>(put_move(start, move) - start);
 }
