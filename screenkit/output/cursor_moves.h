@@ -1,7 +1,9 @@
-// The shortest way to move the terminal's cursor.
+// The shortest way to move the terminal's cursor. Inline: the renderer
+// weighs several moves for each span it reaches and writes one.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "byte_buffer.h"
 #include "terminal_caps.h"
@@ -33,9 +35,15 @@ struct CursorPlace {
 // counted sequence is never longer.
 inline constexpr int max_single_steps = 3;
 
+// No absolute position takes fewer bytes (ESC [ H).
+inline constexpr std::uint32_t min_absolute_length = 3;
+
+// Room for any move: two counts of decimal_max_digits and their sequences.
+inline constexpr std::size_t max_move_bytes = 32;
+
 // Bytes of ESC [ r ; c H, without building it.
 constexpr std::uint32_t absolute_move_length(int row, int col) {
-    if (row == 1 && col == 1) return 3;
+    if (row == 1 && col == 1) return min_absolute_length;
     return static_cast<std::uint32_t>(3 + decimal_length(row) + (col != 1 ? 1 + decimal_length(col) : 0));
 }
 
@@ -49,27 +57,101 @@ constexpr int horizontal_move_length(int from_col, int col) {
 
 // The cheapest of an absolute position and relative moves (CR, LF, BS,
 // ESC [ n A/B/C/D) from `from` to (row, col); only the absolute one from an
-// unknown place. Empty when already there. Inline, as the renderer weighs
-// several for each span it reaches.
+// unknown place. Empty when already there. The absolute one is weighed
+// only where the relative moves come to as many bytes as its least.
 inline CursorMove cursor_move(const TerminalCaps& caps, const CursorPlace& from, int row, int col) {
-    const CursorMove absolute{absolute_move_length(row, col), true, false, false, row, col};
-    if (!from.known) return absolute;
-    if (from.row == row && from.col == col) return {};
+    if (!from.known) return {absolute_move_length(row, col), true, false, false, row, col};
     // Up or down, then along the row from where the cursor is or from
     // column 1 after a carriage return, whichever is shorter.
     const int down = row - from.row;
-    const bool lfs = down > 0 && down <= max_single_steps && caps.lf_moves_down;
-    const int vertical = lfs ? down : down > 0 ? csi_length(down) : down < 0 ? csi_length(-down) : 0;
-    const int along = horizontal_move_length(from.col, col);
-    const int after_cr = 1 + horizontal_move_length(1, col);
-    const bool cr = after_cr < along;
-    const auto len = static_cast<std::uint32_t>(vertical + (cr ? after_cr : along));
-    if (len >= absolute.len) return absolute;
+    bool lfs = false;
+    int vertical = 0;
+    if (down != 0) {
+        lfs = down > 0 && down <= max_single_steps && caps.lf_moves_down;
+        vertical = lfs ? down : csi_length(down > 0 ? down : -down);
+    }
+    bool cr = false;
+    int horizontal = 0;
+    if (col == 1) {
+        // The common case, the start of a row: one BS from column 2, a CR
+        // from further on.
+        cr = from.col > 2;
+        horizontal = from.col > 1 ? 1 : 0;
+    } else {
+        const int along = horizontal_move_length(from.col, col);
+        const int after_cr = 1 + csi_length(col - 1);
+        cr = after_cr < along;
+        horizontal = cr ? after_cr : along;
+    }
+    const auto len = static_cast<std::uint32_t>(vertical + horizontal);
+    if (len == 0) return {};
+    if (len >= min_absolute_length) {
+        const std::uint32_t absolute = absolute_move_length(row, col);
+        if (len >= absolute) return {absolute, true, false, false, row, col};
+    }
     return {len, false, cr, lfs, down, col - (cr ? 1 : from.col)};
 }
 
+// ESC [ n followed by `final_byte` at `o`, the count left out when 1;
+// returns the end.
+inline char* put_csi(char* o, int n, char final_byte) {
+    o[0] = '\x1b';
+    o[1] = '[';
+    o += 2;
+    if (n != 1) o += format_decimal(n, o);
+    *o++ = final_byte;
+    return o;
+}
+
+// Writes the move at `o`, which has room for max_move_bytes; returns its
+// end. Single steps are stored as a block of the most there can be, of
+// which only the move's count is kept.
+inline char* put_cursor_move(char* o, const CursorMove& m) {
+    if (m.absolute) {
+        o[0] = '\x1b';
+        o[1] = '[';
+        o += 2;
+        if (m.a != 1 || m.b != 1) o += format_decimal(m.a, o);
+        if (m.b != 1) {
+            *o++ = ';';
+            o += format_decimal(m.b, o);
+        }
+        *o++ = 'H';
+        return o;
+    }
+    if (m.lfs) {
+        std::memcpy(o, "\n\n\n", max_single_steps);
+        o += m.a;
+    } else if (m.a > 0) {
+        o = put_csi(o, m.a, 'B');
+    } else if (m.a < 0) {
+        o = put_csi(o, -m.a, 'A');
+    }
+    *o = '\r';
+    o += m.cr ? 1 : 0;
+    if (m.b > 0) {
+        o = put_csi(o, m.b, 'C');
+    } else if (-m.b <= max_single_steps) {
+        std::memcpy(o, "\b\b\b", max_single_steps);
+        o -= m.b;
+    } else {
+        o = put_csi(o, -m.b, 'D');
+    }
+    return o;
+}
+
+// The same near the end of the buffer, through a copy cut to what fits.
+void add_cursor_move_at_end(OutBuffer& out, const CursorMove& move);
+
 // Appends the move's bytes.
-void add_cursor_move(OutBuffer& out, const CursorMove& move);
+inline void add_cursor_move(OutBuffer& out, const CursorMove& move) {
+    if (out.data.size() - out.len < max_move_bytes) {
+        add_cursor_move_at_end(out, move);
+        return;
+    }
+    char* start = out.data.data() + out.len;
+    out.len += static_cast<std::size_t>(put_cursor_move(start, move) - start);
+}
 
 // Before handing the terminal back: the cursor to column 1 of the row below
 // the last one drawn (to that row, then CR LF, which scrolls at the bottom),

@@ -24,10 +24,6 @@ void emit_char_set(Emitter& e, CharSet set) {
 
 void emit_move(Emitter& e, int row, int col) { emit_move(e, row, col, cursor_move(e.caps, e.state.cursor, row, col)); }
 
-void emit_move(Emitter& e, int row, int col, const CursorMove& move) {
-    if (move.len != 0) add_cursor_move(e.out, move);
-    e.state.cursor = {true, row, col};
-}
 
 void emit_cursor_visibility(Emitter& e, bool shown) {
     if (e.state.visibility_known && e.state.cursor_shown == shown) return;

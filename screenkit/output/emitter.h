@@ -37,7 +37,10 @@ void emit_erase_style(Emitter& e);
 void emit_char_set(Emitter& e, CharSet set);
 void emit_move(Emitter& e, int row, int col);
 // The same with the move already worked out (cursor_move from the cursor).
-void emit_move(Emitter& e, int row, int col, const CursorMove& move);
+inline void emit_move(Emitter& e, int row, int col, const CursorMove& move) {
+    if (move.len != 0) add_cursor_move(e.out, move);
+    e.state.cursor = {true, row, col};
+}
 // Whether the cursor's visibility is `shown`, changing it if not.
 void emit_cursor_visibility(Emitter& e, bool shown);
 
