@@ -12,8 +12,16 @@ void emit_style(Emitter& e, const TextStyle& style) {
     e.state.style_known = true;
 }
 
+namespace {
+
+// Normal text, as a constant: a temporary's address would cost each caller
+// a stack guard.
+constexpr TextStyle normal_style{};
+
+}  // namespace
+
 void emit_erase_style(Emitter& e) {
-    if (!e.state.style_known || !same_background(e.state.style, TextStyle{})) emit_style(e, TextStyle{});
+    if (!e.state.style_known || !same_background(e.state.style, normal_style)) emit_style(e, normal_style);
 }
 
 void emit_char_set(Emitter& e, CharSet set) {
