@@ -30,8 +30,6 @@ void emit_char_set(Emitter& e, CharSet set) {
     e.state.char_set = set;
 }
 
-void emit_move(Emitter& e, int row, int col) { emit_move(e, row, col, cursor_move(e.caps, e.state.cursor, row, col)); }
-
 
 void emit_cursor_visibility(Emitter& e, bool shown) {
     if (e.state.visibility_known && e.state.cursor_shown == shown) return;

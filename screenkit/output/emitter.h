@@ -35,12 +35,14 @@ void emit_style(Emitter& e, const TextStyle& style);
 void emit_erase_style(Emitter& e);
 // Nothing for CharSet::Either.
 void emit_char_set(Emitter& e, CharSet set);
-void emit_move(Emitter& e, int row, int col);
-// The same with the move already worked out (cursor_move from the cursor).
+// The cursor to (row, col) with the move already worked out (cursor_move
+// from the cursor), or by the cheapest move. Inline, as the renderer makes
+// one for each span.
 inline void emit_move(Emitter& e, int row, int col, const CursorMove& move) {
     if (move.len != 0) add_cursor_move(e.out, move);
     e.state.cursor = {true, row, col};
 }
+inline void emit_move(Emitter& e, int row, int col) { emit_move(e, row, col, cursor_move(e.caps, e.state.cursor, row, col)); }
 // Whether the cursor's visibility is `shown`, changing it if not.
 void emit_cursor_visibility(Emitter& e, bool shown);
 
