@@ -107,7 +107,10 @@ inline char* put_csi(char* o, int n, char final_byte) {
 // end. Single steps are stored as a block of the most there can be, of
 // which only the move's count is kept.
 inline char* put_cursor_move(char* o, const CursorMove& m) {
-    if (m.absolute) {
+    if (m.lfs) {
+        std::memcpy(o, "\n\n\n", max_single_steps);
+        o += m.a;
+    } else if (m.absolute) {
         o[0] = '\x1b';
         o[1] = '[';
         o += 2;
@@ -118,10 +121,6 @@ inline char* put_cursor_move(char* o, const CursorMove& m) {
         }
         *o++ = 'H';
         return o;
-    }
-    if (m.lfs) {
-        std::memcpy(o, "\n\n\n", max_single_steps);
-        o += m.a;
     } else if (m.a > 0) {
         o = put_csi(o, m.a, 'B');
     } else if (m.a < 0) {
@@ -129,6 +128,7 @@ inline char* put_cursor_move(char* o, const CursorMove& m) {
     }
     *o = '\r';
     o += m.cr ? 1 : 0;
+    if (m.b == 0) return o;
     if (m.b > 0) {
         o = put_csi(o, m.b, 'C');
     } else if (-m.b <= max_single_steps) {
