@@ -47,6 +47,13 @@ constexpr std::uint32_t absolute_move_length(int row, int col) {
     return static_cast<std::uint32_t>(3 + decimal_length(row) + (col != 1 ? 1 + decimal_length(col) : 0));
 }
 
+// The least it can be: the same sequence with one digit for each number in
+// it. Cheaper than the length, and enough to settle most moves.
+constexpr std::uint32_t absolute_move_floor(int row, int col) {
+    if (col != 1) return absolute_move_length(2, 2);
+    return row != 1 ? absolute_move_length(2, 1) : min_absolute_length;
+}
+
 // Bytes of a move along the row from `from_col`: forward, or back by
 // single steps or counted.
 constexpr int horizontal_move_length(int from_col, int col) {
@@ -85,7 +92,7 @@ inline CursorMove cursor_move(const TerminalCaps& caps, const CursorPlace& from,
     }
     const auto len = static_cast<std::uint32_t>(vertical + horizontal);
     if (len == 0) return {};
-    if (len >= min_absolute_length) {
+    if (len >= absolute_move_floor(row, col)) {
         const std::uint32_t absolute = absolute_move_length(row, col);
         if (len >= absolute) return {absolute, true, false, false, row, col};
     }
