@@ -12,18 +12,6 @@ void emit_style(Emitter& e, const TextStyle& style) {
     e.state.style_known = true;
 }
 
-namespace {
-
-// Normal text, as a constant: a temporary's address would cost each caller
-// a stack guard.
-constexpr TextStyle normal_style{};
-
-}  // namespace
-
-void emit_erase_style(Emitter& e) {
-    if (!e.state.style_known || !same_background(e.state.style, normal_style)) emit_style(e, normal_style);
-}
-
 void emit_char_set(Emitter& e, CharSet set) {
     if (set == CharSet::Either || e.state.char_set == set) return;
     e.out.add(set == CharSet::LineDrawing ? "\x1b(0" : "\x1b(B");
@@ -199,11 +187,6 @@ bool emit_glyphs_if_shorter(Emitter& e, const Cell* cells, int count, int limit)
     }
     advance_cursor(e, count);
     return true;
-}
-
-void emit_erase_line_tail(Emitter& e) {
-    emit_erase_style(e);
-    e.out.add("\x1b[K");
 }
 
 void emit_clear(Emitter& e) {

@@ -32,7 +32,12 @@ struct Emitter {
 
 void emit_style(Emitter& e, const TextStyle& style);
 // Erases paint the background: normal text's, unless it shows already.
-void emit_erase_style(Emitter& e);
+// Normal text, as a constant: a temporary's address would cost each caller
+// a stack guard.
+inline constexpr TextStyle normal_style{};
+inline void emit_erase_style(Emitter& e) {
+    if (!e.state.style_known || !same_background(e.state.style, normal_style)) emit_style(e, normal_style);
+}
 // Nothing for CharSet::Either.
 void emit_char_set(Emitter& e, CharSet set);
 // The cursor to (row, col) with the move already worked out (cursor_move
@@ -58,6 +63,9 @@ void emit_glyphs_as_shown(Emitter& e, const Cell* cells, int count);
 bool emit_glyphs_if_shorter(Emitter& e, const Cell* cells, int count, int limit);
 
 // ESC [ K from the cursor, in the erase style.
-void emit_erase_line_tail(Emitter& e);
+inline void emit_erase_line_tail(Emitter& e) {
+    emit_erase_style(e);
+    e.out.add("\x1b[K");
+}
 // ESC [ 2 J in the erase style; the cursor stays where it was.
 void emit_clear(Emitter& e);
