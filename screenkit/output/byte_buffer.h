@@ -17,15 +17,15 @@ struct ByteBuffer {
     std::array<char, N> data;
     std::size_t len = 0;
 
-    // A copy of the whole, which for a literal is a copy of a known size.
+    // Where it fits, a copy of the whole: for a literal, of a known size.
     void add(std::string_view s) {
-        const std::size_t n = s.size() <= N - len ? s.size() : N - len;
-        if (n == s.size()) {
+        if (s.size() <= N - len) {
             std::memcpy(data.data() + len, s.data(), s.size());
+            len += s.size();
         } else {
-            std::memcpy(data.data() + len, s.data(), n);
+            std::memcpy(data.data() + len, s.data(), N - len);
+            len = N;
         }
-        len += n;
     }
     // Up to four bytes, copied as a block while there is room for it.
     void add_short(const char* bytes, std::size_t n) {

@@ -18,7 +18,6 @@ void emit_char_set(Emitter& e, CharSet set) {
     e.state.char_set = set;
 }
 
-
 void emit_cursor_visibility(Emitter& e, bool shown) {
     if (e.state.visibility_known && e.state.cursor_shown == shown) return;
     e.out.add(shown ? "\x1b[?25h" : "\x1b[?25l");

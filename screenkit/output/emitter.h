@@ -31,10 +31,10 @@ struct Emitter {
 };
 
 void emit_style(Emitter& e, const TextStyle& style);
-// Erases paint the background: normal text's, unless it shows already.
 // Normal text, as a constant: a temporary's address would cost each caller
 // a stack guard.
 inline constexpr TextStyle normal_style{};
+// Erases paint the background: normal text's, unless it shows already.
 inline void emit_erase_style(Emitter& e) {
     if (!e.state.style_known || !same_background(e.state.style, normal_style)) emit_style(e, normal_style);
 }
