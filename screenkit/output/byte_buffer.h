@@ -17,10 +17,15 @@ struct ByteBuffer {
     std::array<char, N> data;
     std::size_t len = 0;
 
+    // Where it fits, a copy of the whole: for a literal, of a known size.
     void add(std::string_view s) {
-        std::size_t n = s.size() < N - len ? s.size() : N - len;
-        for (std::size_t i = 0; i < n; ++i) data[len + i] = s[i];
-        len += n;
+        if (s.size() <= N - len) {
+            std::memcpy(data.data() + len, s.data(), s.size());
+            len += s.size();
+        } else {
+            std::memcpy(data.data() + len, s.data(), N - len);
+            len = N;
+        }
     }
     // Up to four bytes, copied as a block while there is room for it.
     void add_short(const char* bytes, std::size_t n) {
@@ -45,11 +50,22 @@ struct ByteBuffer {
     void add(char c) {
         if (len < N) data[len++] = c;
     }
+    // Straight into the buffer while there is room for any number.
     void add_number(int n) {
+        if (N - len >= decimal_max_digits) {
+            len += format_decimal(n, data.data() + len);
+        } else {
+            add_number_at_end(n);
+        }
+    }
+    std::string_view view() const { return {data.data(), len}; }
+
+private:
+    // Through a copy, which add cuts to what fits.
+    [[gnu::noinline]] void add_number_at_end(int n) {
         char digits[decimal_max_digits];
         add(std::string_view(digits, format_decimal(n, digits)));
     }
-    std::string_view view() const { return {data.data(), len}; }
 };
 
 // How many digits add_number writes for n (0 to 999 on a screen).

@@ -14,21 +14,10 @@ void emit_style(Emitter& e, const TextStyle& style) {
     e.state.style_known = true;
 }
 
-void emit_erase_style(Emitter& e) {
-    if (!e.state.style_known || !same_background(e.state.style, TextStyle{})) emit_style(e, TextStyle{});
-}
-
 void emit_char_set(Emitter& e, CharSet set) {
     if (set == CharSet::Either || e.state.char_set == set) return;
     e.out.add(set == CharSet::LineDrawing ? "\x1b(0" : "\x1b(B");
     e.state.char_set = set;
-}
-
-void emit_move(Emitter& e, int row, int col) { emit_move(e, row, col, cursor_move(e.caps, e.state.cursor, row, col)); }
-
-void emit_move(Emitter& e, int row, int col, const CursorMove& move) {
-    e.out.add_buffer(move);
-    e.state.cursor = {true, row, col};
 }
 
 void emit_cursor_visibility(Emitter& e, bool shown) {
@@ -476,11 +465,6 @@ bool emit_glyphs_if_shorter(Emitter& e, const Cell* cells, int count, int limit)
     }
     advance_cursor(e, count);
     return true;
-}
-
-void emit_erase_line_tail(Emitter& e) {
-    emit_erase_style(e);
-    e.out.add("\x1b[K");
 }
 
 void emit_clear(Emitter& e) {

@@ -31,13 +31,23 @@ struct Emitter {
 };
 
 void emit_style(Emitter& e, const TextStyle& style);
+// Normal text, as a constant: a temporary's address would cost each caller
+// a stack guard.
+inline constexpr TextStyle normal_style{};
 // Erases paint the background: normal text's, unless it shows already.
-void emit_erase_style(Emitter& e);
+inline void emit_erase_style(Emitter& e) {
+    if (!e.state.style_known || !same_background(e.state.style, normal_style)) emit_style(e, normal_style);
+}
 // Nothing for CharSet::Either.
 void emit_char_set(Emitter& e, CharSet set);
-void emit_move(Emitter& e, int row, int col);
-// The same with the move already worked out (cursor_move from the cursor).
-void emit_move(Emitter& e, int row, int col, const CursorMove& move);
+// The cursor to (row, col) with the move already worked out (cursor_move
+// from the cursor), or by the cheapest move. Inline, as the renderer makes
+// one for each span.
+inline void emit_move(Emitter& e, int row, int col, const CursorMove& move) {
+    if (move.len != 0) add_cursor_move(e.out, move);
+    e.state.cursor = {true, row, col};
+}
+inline void emit_move(Emitter& e, int row, int col) { emit_move(e, row, col, cursor_move(e.caps, e.state.cursor, row, col)); }
 // Whether the cursor's visibility is `shown`, changing it if not.
 void emit_cursor_visibility(Emitter& e, bool shown);
 
@@ -53,6 +63,9 @@ void emit_glyphs_as_shown(Emitter& e, const Cell* cells, int count);
 bool emit_glyphs_if_shorter(Emitter& e, const Cell* cells, int count, int limit);
 
 // ESC [ K from the cursor, in the erase style.
-void emit_erase_line_tail(Emitter& e);
+inline void emit_erase_line_tail(Emitter& e) {
+    emit_erase_style(e);
+    e.out.add("\x1b[K");
+}
 // ESC [ 2 J in the erase style; the cursor stays where it was.
 void emit_clear(Emitter& e);

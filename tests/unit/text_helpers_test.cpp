@@ -62,7 +62,7 @@ TEST(Utf8, EncodeThenDecodeGivesTheCodePointBack) {
 }
 
 TEST(Decimal, DigitsOfNumbers) {
-    for (auto [n, text] : {std::pair{0, "0"}, {7, "7"}, {80, "80"}, {255, "255"}, {2147483647, "2147483647"}}) {
+    for (auto [n, text] : {std::pair{0, "0"}, {7, "7"}, {80, "80"}, {100, "100"}, {255, "255"}, {2147483647, "2147483647"}, {-5, "0"}}) {
         char out[decimal_max_digits];
         EXPECT_EQ(std::string_view(out, format_decimal(n, out)), text);
     }
