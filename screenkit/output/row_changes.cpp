@@ -150,32 +150,6 @@ RowChanges find_row_changes(const CellLooks& looks, const TerminalCaps& caps, co
     return changes;
 }
 
-RowChanges find_row_changes(const CellLooks& looks, const TerminalCaps& caps, const Cell* wanted, int cols,
-                            const RowMasks& masks) {
-    RowChanges changes;
-    int i = next_set(masks.changed, 0);
-    if (i == no_column) return changes;
-    changes.content_end = last_set(masks.content) + 1;
-    const MaskedRow row(looks, wanted, masks, changes.content_end);
-    while (i < cols) {
-        if (i >= changes.content_end) {
-            const int tail = count(masks.changed) - count(masks.changed & below(i));
-            if (tail > 1 || caps.cols > screen_cols) {
-                changes.erase_from = i + 1;
-                changes.changed += tail;
-                return changes;
-            }
-        }
-        // Past the content, a single changed cell is written on its own.
-        const int end = i < changes.content_end ? row.span_end(i, looks.styles[wanted[i].attr]) : i + 1;
-        changes.spans[static_cast<std::size_t>(changes.count++)] = {static_cast<std::int16_t>(i + 1),
-                                                                     static_cast<std::int16_t>(end + 1)};
-        changes.changed += end - i;
-        i = next_set(masks.changed, end);
-    }
-    return changes;
-}
-
 namespace {
 
 // The pieces of a row in one attribute, with no unchanged cell inside a
@@ -255,37 +229,51 @@ bool pieces_at_once(RowChanges& changes, const MaskedRow& row, const TerminalCap
     return true;
 }
 
-}  // namespace
-
-RowChanges find_row_pieces(const CellLooks& looks, const TerminalCaps& caps, const Cell* wanted, int cols,
-                           const RowMasks& masks) {
+// The spans from the masks, joined into pieces or not.
+template <bool join>
+RowChanges changes_from_masks(const CellLooks& looks, const TerminalCaps& caps, const Cell* wanted, int cols,
+                              const RowMasks& masks) {
     RowChanges changes;
     int i = next_set(masks.changed, 0);
     if (i == no_column) return changes;
     changes.content_end = last_set(masks.content) + 1;
     const MaskedRow row(looks, wanted, masks, changes.content_end);
-    if (pieces_at_once(changes, row, caps, cols)) return changes;
+    if constexpr (join)
+        if (pieces_at_once(changes, row, caps, cols)) return changes;
     // Past the content: an erase when more than one cell is due there.
-    const auto erases_from = [&](int at) {
-        return caps.cols > screen_cols || count(masks.changed) - count(masks.changed & below(at)) > 1;
-    };
+    const auto cells_from = [&](int at) { return count(masks.changed) - count(masks.changed & below(at)); };
+    const auto erases_from = [&](int at) { return caps.cols > screen_cols || cells_from(at) > 1; };
     while (i < cols) {
         if (i >= changes.content_end && erases_from(i)) {
             changes.erase_from = i + 1;
-            changes.changed += count(masks.changed) - count(masks.changed & below(i));
+            changes.changed += cells_from(i);
             return changes;
         }
         const TextStyle& style = looks.styles[wanted[i].attr];
         const int first = i;
         int end;
         for (;;) {
+            // Past the content, a single changed cell is written on its own.
             end = i < changes.content_end ? row.span_end(i, style) : i + 1;
             changes.changed += end - i;
             i = next_set(masks.changed, end);
-            if (i >= cols || !row.joins(caps, end, i, style) || (i >= changes.content_end && erases_from(i))) break;
+            if (!join || i >= cols || !row.joins(caps, end, i, style) || (i >= changes.content_end && erases_from(i)))
+                break;
         }
         changes.spans[static_cast<std::size_t>(changes.count++)] = {static_cast<std::int16_t>(first + 1),
                                                                      static_cast<std::int16_t>(end + 1)};
     }
     return changes;
+}
+
+}  // namespace
+
+RowChanges find_row_changes(const CellLooks& looks, const TerminalCaps& caps, const Cell* wanted, int cols,
+                            const RowMasks& masks) {
+    return changes_from_masks<false>(looks, caps, wanted, cols, masks);
+}
+
+RowChanges find_row_pieces(const CellLooks& looks, const TerminalCaps& caps, const Cell* wanted, int cols,
+                           const RowMasks& masks) {
+    return changes_from_masks<true>(looks, caps, wanted, cols, masks);
 }
