@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <clocale>
@@ -24,14 +26,35 @@ bool same_device(int a, int b) {
     return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && sa.st_rdev == sb.st_rdev;
 }
 
+constexpr int screen_flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+
+// The controlling terminal through /dev/tty where it is the screen: found
+// without the path lookup in /proc that costs the start more than any other
+// of its system calls. Its node names no device of its own, so the device
+// is asked of the terminal (Linux); -1 where it is another or cannot be told.
+int open_controlling_screen() {
+#ifdef TIOCGDEV
+    const int fd = open("/dev/tty", screen_flags);
+    if (fd < 0) return -1;
+    unsigned int dev = 0;  // the kernel's encoding: minor's low byte, major, minor's high bits
+    struct stat out {};
+    if (ioctl(fd, TIOCGDEV, &dev) == 0 && fstat(STDOUT_FILENO, &out) == 0 && S_ISCHR(out.st_mode) &&
+        major(out.st_rdev) == ((dev >> 8) & 0xfffU) && minor(out.st_rdev) == ((dev & 0xffU) | ((dev >> 12) & 0xfff00U)))
+        return fd;
+    close(fd);
+#endif
+    return -1;
+}
+
 // The screen's tty opened once more, non-blocking, so that a stalled
 // terminal never blocks a write, without changing the descriptor the shell
 // shares.
 int open_screen() {
-    int fd = open("/proc/self/fd/1", O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (const int fd = open_controlling_screen(); fd >= 0) return fd;
+    int fd = open("/proc/self/fd/1", screen_flags);
     if (fd < 0) {
         const char* path = ttyname(STDOUT_FILENO);
-        if (path != nullptr) fd = open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (path != nullptr) fd = open(path, screen_flags);
     }
     if (fd >= 0 && (!isatty(fd) || !same_device(fd, STDOUT_FILENO))) {
         close(fd);
