@@ -325,7 +325,7 @@ StartedTerminal start_terminal(const char* program_name) {
     // A pipe or a file gets plain text, a terminal that cannot place the
     // cursor the line console; neither touches this terminal. Only a closed
     // descriptor refuses the start.
-    const StartProblem problem = check_start();
+    const StartProblem problem = check_start(term.facts);
     const Presentation presentation = presentation_for(problem);
     if (presentation == Presentation::Refused) {
         write_message(program_name, start_problem_text(problem));
