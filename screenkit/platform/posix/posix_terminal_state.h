@@ -45,6 +45,12 @@ struct SignalShared {
 inline constexpr std::size_t fault_stack_bytes = 64 * 1024;
 
 struct PosixTerminal final : ConsoleIo {
+    // Provided, so that making one (std::optional's emplace value-initialises)
+    // runs only the members' own initialisers: value-initialising a class
+    // without one would first zero all of it, the fault stack and the
+    // frame buffer included, some 140 KiB of pages touched at every start.
+    PosixTerminal() {}
+
     Key wait_key(const ScreenModel& screen) override;
     Key wait_press(const ScreenModel& screen) override;
     void bell(const ScreenModel& screen) override;
