@@ -45,6 +45,7 @@ std::size_t pty_read(PtyProgram& p, int timeout_ms) {
     if (poll(&fd, 1, timeout_ms) <= 0) return 0;
     const ssize_t n = read(p.master, buf, sizeof buf);
     if (n <= 0) return 0;
+    p.last_read = std::chrono::steady_clock::now();
     const std::string_view got(buf, static_cast<std::size_t>(n));
     p.bytes += got.size();
     if (p.keep) p.seen.append(got);

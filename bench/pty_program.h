@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ struct PtyProgram {
     std::size_t bytes = 0;  // read so far
     bool keep = true;       // whether to keep what is read in `seen`
     std::string seen;
+    // When the last bytes came: before the probe's answer to them went out.
+    std::chrono::steady_clock::time_point last_read{};
 };
 
 // Starts argv with TERM=xterm-256color in a UTF-8 locale; `raw_first` puts

@@ -45,13 +45,16 @@ std::string first_screen_bytes() {
     return p.seen.substr(0, end);
 }
 
+// Until the first screen's last byte came: the stand-in terminal's answer
+// to the probe that may come in the same read is not the program's start
+// (its write would also wake the program while the clock still ran).
 double time_start(const std::vector<std::string>& argv, bool raw_first, std::size_t bytes) {
     const auto t0 = Clock::now();
     PtyProgram p;
     p.keep = false;
     pty_start(p, argv, raw_first, true);
     pty_read_to(p, bytes);
-    const double ms = ms_since(t0);
+    const double ms = std::chrono::duration<double, std::milli>(p.last_read - t0).count();
     pty_finish(p);
     return ms;
 }

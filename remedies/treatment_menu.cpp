@@ -42,7 +42,8 @@ void run_section(Console& con, const TreatmentSection& section) {
 void run_treatment_menu(Console& con) {
     for (;;) {
         draw_menu(con);
-        const std::string entry = read_line(con, menu_prompt);
+        const EnteredLine line = read_line(con, menu_prompt);
+        const std::string_view entry = line.view();
         put_line(con, "");
         const TreatmentSection* chosen = nullptr;
         for (const TreatmentSection& section : treatment_sections)

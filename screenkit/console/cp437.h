@@ -68,17 +68,22 @@ struct Cp437Text {
     constexpr std::string_view view() const { return {data, size}; }
 };
 
+// Never defined: reached only at compile time, where a call to a function
+// that is not constexpr stops the build with its name in the message.
+void bad_utf8_sequence();
+void character_outside_code_page_437();
+
 template <std::size_t N>
 consteval Cp437Text<N> cp437(const char (&utf8)[N]) {
     Cp437Text<N> out;
     std::size_t i = 0;
     while (i + 1 < N) {  // the last byte is the terminating NUL
         const Utf8Decoded d = decode_utf8(utf8 + i, N - 1 - i);
-        if (d.status != Utf8Status::Complete) throw "bad UTF-8 sequence";
+        if (d.status != Utf8Status::Complete) bad_utf8_sequence();
         const char32_t c = d.code_point;
         const std::size_t len = d.length;
         int code = unicode_to_cp437(c);
-        if (code < 0) throw "character outside code page 437";
+        if (code < 0) character_outside_code_page_437();
         out.data[out.size++] = static_cast<char>(code);
         i += len;
     }

@@ -5,7 +5,6 @@
 #include "line_editor.h"
 
 #include <algorithm>
-#include <string>
 
 #include "cp437.h"
 
@@ -189,7 +188,7 @@ void editor_finish(LineEditor& ed, ScreenModel& s) {
     model_new_line(s);
 }
 
-std::string read_line(Console& con, std::string_view prompt) {
+EnteredLine read_line(Console& con, std::string_view prompt) {
     put_text(con, prompt);
     LineEditor ed;
     editor_begin(ed, con.screen);
@@ -200,8 +199,10 @@ std::string read_line(Console& con, std::string_view prompt) {
         if (result == EditResult::Entered) {
             editor_finish(ed, con.screen);
             con.screen.cursor_visible = false;
-            return std::string(reinterpret_cast<const char*>(ed.text.data()),
-                               static_cast<std::size_t>(ed.len));
+            EnteredLine line;
+            line.len = static_cast<std::size_t>(ed.len);
+            for (std::size_t i = 0; i < line.len; ++i) line.chars[i] = static_cast<char>(ed.text[i]);
+            return line;
         }
         if (result == EditResult::Break) {
             con.screen.cursor_visible = false;

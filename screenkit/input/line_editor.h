@@ -3,8 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "console.h"
@@ -28,6 +28,14 @@ EditResult editor_key(LineEditor& ed, Console& con, const Key& key);
 // Moves the cursor to column 1 of the row after the entry.
 void editor_finish(LineEditor& ed, ScreenModel& s);
 
+// A line as entered, held in place: reading one allocates nothing.
+struct EnteredLine {
+    std::array<char, max_entry_length> chars;
+    std::size_t len = 0;
+
+    std::string_view view() const { return {chars.data(), len}; }
+};
+
 // Writes the prompt and edits a line at the console's cursor until Enter;
 // the line entered.
-std::string read_line(Console& con, std::string_view prompt);
+EnteredLine read_line(Console& con, std::string_view prompt);

@@ -45,7 +45,7 @@ struct PageLine {
         RunList list;
         const std::string_view all = text();
         const auto add = [&](std::size_t from, std::size_t to, bool emphasis) {
-            if (to > from) list.runs[list.count++] = TextRun{all.substr(from, to - from), emphasis};
+            if (to > from) list.runs[list.count++] = TextRun{std::string_view(all.data() + from, to - from), emphasis};
         };
         if (emphasis_from == emphasis_to) {
             add(0, all.size(), false);
@@ -81,10 +81,16 @@ inline constexpr int body_width = 71;
 // does for a character it cannot map.
 consteval PageLine blank_line() { return PageLine{}; }
 
+// Never defined: reached only at compile time, where a call to a function
+// that is not constexpr stops the build with its name in the message.
+void tab_column_outside_the_body();
+void line_wider_than_the_body();
+void emphasised_part_not_in_its_line();
+
 consteval PageLine tabbed_line(int tab_column, std::string_view text) {
-    if (tab_column < 0 || tab_column > body_width) throw "tab column outside the body";
+    if (tab_column < 0 || tab_column > body_width) tab_column_outside_the_body();
     const int first = tab_column == 0 ? 1 : tab_column;
-    if (first - 1 + static_cast<int>(text.size()) > body_width) throw "line wider than the body";
+    if (first - 1 + static_cast<int>(text.size()) > body_width) line_wider_than_the_body();
     PageLine line;
     line.chars = text.data();
     line.length = static_cast<std::uint8_t>(text.size());
@@ -98,7 +104,7 @@ consteval PageLine text_line(std::string_view text) { return tabbed_line(0, text
 consteval PageLine emphasis_line(std::string_view text, std::string_view part) {
     PageLine line = text_line(text);
     const std::size_t at = text.find(part);
-    if (part.empty() || at == std::string_view::npos) throw "emphasised part not in its line";
+    if (part.empty() || at == std::string_view::npos) emphasised_part_not_in_its_line();
     line.emphasis_from = static_cast<std::uint8_t>(at);
     line.emphasis_to = static_cast<std::uint8_t>(at + part.size());
     return line;

@@ -14,7 +14,9 @@ namespace {
 std::string_view trimmed(std::string_view text) {
     const std::size_t from = text.find_first_not_of(' ');
     if (from == std::string_view::npos) return {};
-    return text.substr(from, text.find_last_not_of(' ') + 1 - from);
+    text.remove_suffix(text.size() - 1 - text.find_last_not_of(' '));
+    text.remove_prefix(from);
+    return text;
 }
 
 std::string_view right_trimmed(std::string_view text) {
@@ -143,7 +145,12 @@ std::string_view message_words(std::string_view message, RowText& buf) {
         // A word runs to the next gap of two spaces or more.
         const std::size_t gap = message.find("  ");
         std::string_view word = message.substr(0, gap);
-        message = gap == std::string_view::npos ? std::string_view{} : trimmed(message.substr(gap));
+        if (gap == std::string_view::npos) {
+            message = {};
+        } else {
+            message.remove_prefix(gap);
+            message = trimmed(message);
+        }
         const bool spaced = is_letter_spaced(word);
         if (len > 0) buf[len++] = ' ';
         for (std::size_t i = 0; i < word.size() && len < buf.size(); i += spaced ? 2 : 1) buf[len++] = word[i];

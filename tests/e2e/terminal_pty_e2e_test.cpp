@@ -2,8 +2,11 @@
 // and the far end answers only what the test lets it: the repeat probe,
 // output that stalls, window-signal bursts, bell bursts.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <regex>
@@ -178,6 +181,32 @@ TEST(TerminalPtyE2E, KeysReadTogetherRingTheBellOncePerRead) {
     p.send(" ");
     int status = p.wait_exit();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// Standard output on a terminal other than the controlling one, which has
+// the keys: the frames go to standard output's terminal, none to the other.
+TEST(TerminalPtyE2E, FramesGoToStandardOutputWhereItIsNotTheControllingTerminal) {
+    int screen = -1;
+    int screen_slave = -1;
+    winsize ws{25, 80, 0, 0};
+    ASSERT_EQ(openpty(&screen, &screen_slave, nullptr, nullptr, &ws), 0);
+    const std::string screen_path = ttyname(screen_slave);
+    PtyChild keys({"sh", "-c", "exec " + program_path("remedies") + " >" + screen_path});
+    std::string drawn;
+    char buf[4096];
+    for (int waited_ms = 0; drawn.find(title_prompt) == std::string::npos && waited_ms < 15000; waited_ms += 10) {
+        pollfd ready{screen, POLLIN, 0};
+        if (poll(&ready, 1, 10) <= 0) continue;
+        const ssize_t n = read(screen, buf, sizeof buf);
+        if (n <= 0) break;
+        drawn.append(buf, static_cast<std::size_t>(n));
+    }
+    EXPECT_NE(drawn.find(title_prompt), std::string::npos) << drawn;
+    keys.send(" ");
+    EXPECT_FALSE(keys.read_until_text(title_prompt, 0.5)) << keys.output;
+    EXPECT_EQ(keys.output.find("\x1b["), std::string::npos) << keys.output;
+    close(screen_slave);
+    close(screen);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // After start-up the programs allocate nothing on the heap while they run,
-// rendering included, apart from a menu entry too long for the string's
-// own buffer.
+// rendering and menu entries of any length included.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -42,8 +41,8 @@ TEST(Allocations, NoneWhileRemediesRuns) {
     EXPECT_EQ(allocations_during(menu_tour_keys(), run_treatment_menu), 0u);
 }
 
-TEST(Allocations, OnlyALongMenuEntryAllocates) {
-    EXPECT_LE(allocations_during(menu_tour_keys(std::string(200, 'w')), run_treatment_menu), 1u);
+TEST(Allocations, NoneForAMenuEntryOfManyCharacters) {
+    EXPECT_EQ(allocations_during(menu_tour_keys(std::string(200, 'w')), run_treatment_menu), 0u);
 }
 
 TEST(Allocations, NoneWhileRecapShowsItsPages) {

@@ -95,7 +95,7 @@ TEST_P(Editing, ReturnsTheTextAsEdited) {
     std::vector<Key> keys = c.script.keys;
     keys.push_back(enter);
     ScriptedConsole sc(keys);
-    EXPECT_EQ(read_line(sc.con, ">"), c.expected);
+    EXPECT_EQ(read_line(sc.con, ">").view(), c.expected);
     EXPECT_EQ(static_cast<int>(sc.io.bells.size()), c.beeps);
     EXPECT_EQ(sc.io.next, keys.size()) << "every key consumed";
 }
@@ -123,7 +123,7 @@ TEST(LineEditor, EchoesAfterThePromptAndEndsOnTheNextRow) {
         keys.push_back(enter);
         ScriptedConsole sc(keys);
         locate(sc.con, 17, 1);
-        EXPECT_EQ(read_line(sc.con, "Number ?     >>").size(), static_cast<std::size_t>(c.length));
+        EXPECT_EQ(read_line(sc.con, "Number ?     >>").view().size(), static_cast<std::size_t>(c.length));
         EXPECT_EQ(cell_range(sc.con.screen, 17, 1, 15), "Number ?     >>");
         EXPECT_EQ(entry_on_screen(sc.con.screen, c.length), std::string(static_cast<std::size_t>(c.length), 'k'));
         EXPECT_EQ(sc.con.screen.row, c.end_row) << "entry of " << c.length;
@@ -150,7 +150,7 @@ TEST(LineEditor, EditingAcrossRowsRedrawsTheWrappedPart) {
     for (int i = 0; i < 70; ++i) text += static_cast<char>('a' + i % 26);
     ScriptedConsole sc((Script{} << text << home << del << end << left << "Z" << enter).keys);
     locate(sc.con, 17, 1);
-    std::string result = read_line(sc.con, "Number ?     >>");
+    const std::string result(read_line(sc.con, "Number ?     >>").view());
     std::string expected = text.substr(1);
     expected.back() = 'Z';
     EXPECT_EQ(result, expected);
@@ -161,7 +161,7 @@ TEST(LineEditor, EditingAcrossRowsRedrawsTheWrappedPart) {
 TEST(LineEditor, EscapeBlanksTheEchoedEntry) {
     ScriptedConsole sc((Script{} << std::string(100, 'w') << esc << "1" << enter).keys);
     locate(sc.con, 17, 1);
-    EXPECT_EQ(read_line(sc.con, "Number ?     >>"), "1");
+    EXPECT_EQ(read_line(sc.con, "Number ?     >>").view(), "1");
     EXPECT_EQ(row_trimmed(sc.con.screen, 17), "Number ?     >>1");
     EXPECT_EQ(row_trimmed(sc.con.screen, 18), "");
 }
@@ -189,7 +189,7 @@ TEST(LineEditor, EntryThatWouldPassRow24ScrollsTheScreen) {
     locate(sc.con, 1, 1);
     put_text(sc.con, "top line");
     locate(sc.con, 23, 1);
-    EXPECT_EQ(read_line(sc.con, "> ").size(), 100u);
+    EXPECT_EQ(read_line(sc.con, "> ").view().size(), 100u);
     EXPECT_EQ(row_trimmed(sc.con.screen, 1), "") << "the screen moved up one row";
     EXPECT_EQ(row_trimmed(sc.con.screen, 22), "> " + std::string(78, 'z'));
     EXPECT_EQ(row_trimmed(sc.con.screen, 23), std::string(22, 'z'));

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "line_keys.h"
@@ -43,59 +44,62 @@ struct LineState {
     bool dropping = false;  // the rest of an overlong line is still to come, and dropped
 };
 
-LineState state;
+// Empty, and so in zero-filled memory, until the line console starts: a
+// full-screen run maps none of its pages (as initialised data the loader
+// would map them all at every start).
+std::optional<LineState> state;
 
 [[noreturn]] void finish(int status) {
-    if (!state.at_line_start) state.out.end_line();
-    state.out.flush();
+    if (!state->at_line_start) state->out.end_line();
+    state->out.flush();
     std::exit(status);
 }
 
 void flush_or_end() {
     // A terminal that takes no more output has gone: nothing to say it on.
-    if (!state.out.flush()) std::exit(1);
+    if (!state->out.flush()) std::exit(1);
 }
 
 void start_line() {
-    if (!state.at_line_start) state.out.end_line();
-    state.at_line_start = true;
+    if (!state->at_line_start) state->out.end_line();
+    state->at_line_start = true;
 }
 
 // The next line of the input read so far: up to its line end, or the
 // whole buffer when it is full without one; `used` is what it takes up.
 bool take_line(std::string_view& line, std::size_t& used) {
-    const char* data = state.input.data();
-    const char* end = static_cast<const char*>(std::memchr(data, '\n', state.input_len));
+    const char* data = state->input.data();
+    const char* end = static_cast<const char*>(std::memchr(data, '\n', state->input_len));
     if (end != nullptr) {
         line = std::string_view(data, static_cast<std::size_t>(end - data));
         used = line.size() + 1;
         return true;
     }
-    if (state.input_len < state.input.size()) return false;
-    line = std::string_view(data, state.input_len);
-    used = state.input_len;
-    state.dropping = true;  // its rest is dropped as it comes
+    if (state->input_len < state->input.size()) return false;
+    line = std::string_view(data, state->input_len);
+    used = state->input_len;
+    state->dropping = true;  // its rest is dropped as it comes
     return true;
 }
 
 void consume(std::size_t used) {
-    std::memmove(state.input.data(), state.input.data() + used, state.input_len - used);
-    state.input_len -= used;
+    std::memmove(state->input.data(), state->input.data() + used, state->input_len - used);
+    state->input_len -= used;
 }
 
 // Adds n bytes just read at the end of the buffer, less the rest of an
 // overlong line.
 void keep_read(std::size_t n) {
-    char* fresh = state.input.data() + state.input_len;
-    if (state.dropping) {
+    char* fresh = state->input.data() + state->input_len;
+    if (state->dropping) {
         const char* nl = static_cast<const char*>(std::memchr(fresh, '\n', n));
         if (nl == nullptr) return;
-        state.dropping = false;
+        state->dropping = false;
         const auto skip = static_cast<std::size_t>(nl - fresh) + 1;
         std::memmove(fresh, fresh + skip, n - skip);
         n -= skip;
     }
-    state.input_len += n;
+    state->input_len += n;
 }
 
 // Waits for one line of input; `used` is what to consume() once it has
@@ -107,7 +111,7 @@ LineEnd read_input_line(std::string_view& line, std::size_t& used) {
         FD_ZERO(&readable);
         FD_SET(STDIN_FILENO, &readable);
         const int ready = pselect(STDIN_FILENO + 1, &readable, nullptr, nullptr, nullptr,
-                                  state.catches_break ? &state.wait_mask : nullptr);
+                                  state->catches_break ? &state->wait_mask : nullptr);
         if (break_pressed != 0) {
             break_pressed = 0;
             return LineEnd::Break;
@@ -117,16 +121,16 @@ LineEnd read_input_line(std::string_view& line, std::size_t& used) {
             return LineEnd::Closed;
         }
         const ssize_t n =
-            ::read(STDIN_FILENO, state.input.data() + state.input_len, state.input.size() - state.input_len);
+            ::read(STDIN_FILENO, state->input.data() + state->input_len, state->input.size() - state->input_len);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n > 0) {
             keep_read(static_cast<std::size_t>(n));
             continue;
         }
         // The end of input: a last line without its line end still counts.
-        if (state.input_len == 0) return LineEnd::Closed;
-        line = std::string_view(state.input.data(), state.input_len);
-        used = state.input_len;
+        if (state->input_len == 0) return LineEnd::Closed;
+        line = std::string_view(state->input.data(), state->input_len);
+        used = state->input_len;
         return LineEnd::Line;
     }
 }
@@ -135,18 +139,18 @@ LineEnd read_input_line(std::string_view& line, std::size_t& used) {
 struct ConsoleLines final : LineSink {
     void line(std::string_view text) override {
         start_line();
-        state.out.line(text);
+        state->out.line(text);
     }
 };
 
 void present(const ScreenModel& screen) {
     ConsoleLines lines;
     RowText prompt_buf;
-    const std::string_view prompt = say_wait(lines, screen, state.seen, prompt_buf);
+    const std::string_view prompt = say_wait(lines, screen, state->seen, prompt_buf);
     if (!prompt.empty()) {
         start_line();
-        state.out.text(prompt);
-        state.at_line_start = false;
+        state->out.text(prompt);
+        state->at_line_start = false;
     }
     flush_or_end();
 }
@@ -154,14 +158,15 @@ void present(const ScreenModel& screen) {
 }  // namespace
 
 LineConsole& start_line_console() {
-    state.out.start(STDOUT_FILENO);
+    state.emplace();
+    state->out.start(STDOUT_FILENO);
     struct termios mode {};
-    state.input_echoes = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &mode) == 0 && (mode.c_lflag & ECHO) != 0;
+    state->input_echoes = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &mode) == 0 && (mode.c_lflag & ECHO) != 0;
     // The break keys (Ctrl-C, Ctrl-\) stay blocked but for the waits, so
     // that they are seen only there; one that was ignored stays ignored.
     sigset_t mask;
     if (sigprocmask(SIG_SETMASK, nullptr, &mask) == 0) {
-        state.wait_mask = mask;
+        state->wait_mask = mask;
         for (int sig : {SIGINT, SIGQUIT}) {
             struct sigaction before {};
             if (sigaction(sig, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) continue;
@@ -176,8 +181,8 @@ LineConsole& start_line_console() {
                 sigprocmask(SIG_UNBLOCK, &one, nullptr);
                 continue;
             }
-            sigdelset(&state.wait_mask, sig);
-            state.catches_break = true;
+            sigdelset(&state->wait_mask, sig);
+            state->catches_break = true;
         }
     }
     static LineConsole console;
@@ -185,12 +190,12 @@ LineConsole& start_line_console() {
 }
 
 Key LineConsole::wait_key(const ScreenModel& screen) {
-    if (state.next_key < state.queued.count) {
-        state.seen = screen;
-        return state.queued.keys[state.next_key++];
+    if (state->next_key < state->queued.count) {
+        state->seen = screen;
+        return state->queued.keys[state->next_key++];
     }
     present(screen);
-    state.seen = screen;
+    state->seen = screen;
     std::string_view line;
     std::size_t used = 0;
     switch (read_input_line(line, used)) {
@@ -198,12 +203,12 @@ Key LineConsole::wait_key(const ScreenModel& screen) {
         case LineEnd::Break: return plain_key(KeyCode::CtrlC);
         case LineEnd::Line: break;
     }
-    state.at_line_start = state.input_echoes;
+    state->at_line_start = state->input_echoes;
     Key key = plain_key(KeyCode::Enter);
     if (screen.cursor_visible) {
-        line_to_keys(line, state.out.utf8(), state.queued);
-        state.next_key = 0;
-        key = state.queued.keys[state.next_key++];
+        line_to_keys(line, state->out.utf8(), state->queued);
+        state->next_key = 0;
+        key = state->queued.keys[state->next_key++];
     }
     consume(used);
     return key;
@@ -211,6 +216,6 @@ Key LineConsole::wait_key(const ScreenModel& screen) {
 
 void LineConsole::end_program(const ScreenModel& screen, int status) {
     ConsoleLines lines;
-    say_changes(lines, screen, state.seen);
+    say_changes(lines, screen, state->seen);
     finish(status);
 }

@@ -30,7 +30,7 @@
 #include "suspend_key.h"
 #include "terminal.h"
 
-PosixTerminal posix_terminal;
+std::optional<PosixTerminal> posix_terminal;
 
 namespace {
 
@@ -320,18 +320,20 @@ Key next_key(PosixTerminal& term, const ScreenModel& screen, KeyUnit unit) {
 }  // namespace
 
 StartedTerminal start_terminal(const char* program_name) {
-    PosixTerminal& term = posix_terminal;
-    term.name = program_name;
     // A pipe or a file gets plain text, a terminal that cannot place the
     // cursor the line console; neither touches this terminal. Only a closed
     // descriptor refuses the start.
-    const StartProblem problem = check_start();
+    TerminalFacts facts;
+    const StartProblem problem = check_start(facts);
     const Presentation presentation = presentation_for(problem);
     if (presentation == Presentation::Refused) {
         write_message(program_name, start_problem_text(problem));
         std::exit(1);
     }
     if (presentation != Presentation::FullScreen) return {presentation, nullptr};
+    PosixTerminal& term = posix_terminal.emplace();
+    term.name = program_name;
+    term.facts = facts;
     take_start_facts(term);
     open_wake_pipe(term);
     if (!install_handlers(term)) end_with(term, EndReason::HandlersNotInstalled);

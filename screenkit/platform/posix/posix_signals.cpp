@@ -24,7 +24,7 @@ namespace {
 // ---- the handlers (async-signal-safe)
 
 void wake() {
-    int fd = posix_terminal.shared.wake_fd;
+    int fd = posix_terminal->shared.wake_fd;
     if (fd < 0) return;
     int saved_errno = errno;
     char byte = 0;
@@ -33,25 +33,25 @@ void wake() {
 }
 
 void on_end_signal(int sig) {
-    if (posix_terminal.shared.pending_end == 0) posix_terminal.shared.pending_end = sig;
+    if (posix_terminal->shared.pending_end == 0) posix_terminal->shared.pending_end = sig;
     wake();
 }
 void on_stop_signal(int) {
-    posix_terminal.shared.pending_stop = 1;
+    posix_terminal->shared.pending_stop = 1;
     wake();
 }
 void on_cont_signal(int) {
-    posix_terminal.shared.pending_cont = 1;
+    posix_terminal->shared.pending_cont = 1;
     wake();
 }
 void on_winch_signal(int) {
-    posix_terminal.shared.pending_winch = 1;
+    posix_terminal->shared.pending_winch = 1;
     wake();
 }
 
 // A fault cannot wait for the main flow: restore here, then end by it.
 void on_fault_signal(int sig) {
-    restore_terminal(posix_terminal.shared, true);
+    restore_terminal(posix_terminal->shared, true);
     signal(sig, SIG_DFL);
     raise(sig);
 }

@@ -5,7 +5,7 @@
 // pipe, and the screen through write_screen), poll, clock_gettime, memcpy
 // and tcsetattr (through restore_terminal), signal and raise; the handlers
 // that return keep errno as it was. They touch nothing but
-// posix_terminal.shared: the others set its volatile flags, and a fault,
+// posix_terminal->shared: the others set its volatile flags, and a fault,
 // the one signal acted on in its handler since it cannot wait for the main
 // flow, also reads its restore fields. The fault handler runs on its own stack (fault_stack), so that a
 // stack overflow still restores the terminal.

@@ -6,9 +6,9 @@
 #include "posix_terminal_state.h"
 
 // What keeps the program from drawing on what it was given (None: nothing);
-// then makes sure descriptor 2 is open.
-StartProblem check_start();
+// then makes sure descriptor 2 is open. On a terminal, takes the locale's
+// facts on the way.
+StartProblem check_start(TerminalFacts& facts);
 
-// Takes the locale's facts, finds the screen and keyboard ttys and opens
-// the screen non-blocking.
+// Finds the screen and keyboard ttys and opens the screen non-blocking.
 void take_start_facts(PosixTerminal& term);

@@ -2,8 +2,8 @@
 // one terminal object of the process, which shows the console model
 // (lifecycle.cpp implements its ConsoleIo side). The back end's parts are
 // passed this struct; signal handlers, which cannot be passed anything,
-// reach the one instance through `posix_terminal` and touch only its
-// `shared` part.
+// reach the one instance through `posix_terminal` (made before any handler
+// is installed) and touch only its `shared` part.
 #pragma once
 
 #include <signal.h>
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <optional>
 
 #include "caps_decision.h"
 #include "console.h"
@@ -44,6 +45,12 @@ struct SignalShared {
 inline constexpr std::size_t fault_stack_bytes = 64 * 1024;
 
 struct PosixTerminal final : ConsoleIo {
+    // Provided, so that making one (std::optional's emplace value-initialises)
+    // runs only the members' own initialisers: value-initialising a class
+    // without one would first zero all of it, the fault stack and the
+    // frame buffer included, some 140 KiB of pages touched at every start.
+    PosixTerminal() {}
+
     Key wait_key(const ScreenModel& screen) override;
     Key wait_press(const ScreenModel& screen) override;
     void bell(const ScreenModel& screen) override;
@@ -71,5 +78,8 @@ struct PosixTerminal final : ConsoleIo {
     alignas(16) char fault_stack[fault_stack_bytes];
 };
 
-// The one terminal of the process.
-extern PosixTerminal posix_terminal;
+// The one terminal of the process, made by start_terminal once the start
+// is known to be on the full screen. Empty until then, it lies in
+// zero-filled memory: a start touches none of its pages before it is made
+// (as a static object, its constructor would run before main).
+extern std::optional<PosixTerminal> posix_terminal;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -49,12 +50,15 @@ CursorAddressing read_entry(const Path& path) {
     const int fd = open(path.text, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return CursorAddressing::Unknown;
     struct stat st {};
-    // Static, not on the stack: only the pages an entry fills are touched.
-    static std::array<std::uint8_t, max_entry_bytes> entry;
+    // Static, not on the stack: only the pages an entry fills are touched
+    // (one for most entries, which are under 4 KiB).
+    alignas(4096) static std::array<std::uint8_t, max_entry_bytes> entry;
     std::size_t len = 0;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        while (len < entry.size()) {
-            const ssize_t n = read(fd, entry.data() + len, entry.size() - len);
+        // Up to the size fstat gave: no read more to find the end.
+        const std::size_t size = std::min(entry.size(), static_cast<std::size_t>(st.st_size));
+        while (len < size) {
+            const ssize_t n = read(fd, entry.data() + len, size - len);
             if (n <= 0) break;
             len += static_cast<std::size_t>(n);
         }
