@@ -33,4 +33,7 @@ endforeach()
 set(GUIDE_DEBIAN_CHANGELOG_GZ ${PROJECT_BINARY_DIR}/deb-top/usr/share/doc/${PROJECT_NAME}/changelog.gz)
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/deb-top/usr/share/doc/${PROJECT_NAME})
 guide_compress(${GUIDE_DEBIAN_CHANGELOG} ${GUIDE_DEBIAN_CHANGELOG_GZ})
+# The .deb's lintian overrides, in the same tree.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+  ${PROJECT_BINARY_DIR}/deb-top/usr/share/lintian/overrides/${PROJECT_NAME} COPYONLY)
 add_custom_target(compressed_documents ALL DEPENDS ${GUIDE_MAN_PAGES_GZ} ${GUIDE_DEBIAN_CHANGELOG_GZ})
