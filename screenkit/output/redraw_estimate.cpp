@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "processor_features.h"
+
 namespace {
 
 // A redraw is weighed only when at least a row's worth of cells changes:
@@ -53,15 +55,14 @@ namespace {
 
 // count(a) + count(b), with the processor's population count where it has
 // one (checked once), as every changed row's floor takes it.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__ELF__) && !defined(__POPCNT__)
+#if defined(GUIDE_PROCESSOR_FEATURES) && !defined(__POPCNT__)
 [[gnu::target("popcnt")]] int count_both_popcnt(ColumnBits a, ColumnBits b) {
     return std::popcount(a.low) + std::popcount(a.high) + std::popcount(b.low) + std::popcount(b.high);
 }
 
-int count_both(ColumnBits a, ColumnBits b) {
-    static const bool has_popcnt = (__builtin_cpu_init(), __builtin_cpu_supports("popcnt"));
-    return has_popcnt ? count_both_popcnt(a, b) : count(a) + count(b);
-}
+const bool has_popcnt = processor_has_popcnt();
+
+int count_both(ColumnBits a, ColumnBits b) { return has_popcnt ? count_both_popcnt(a, b) : count(a) + count(b); }
 #else
 int count_both(ColumnBits a, ColumnBits b) { return count(a) + count(b); }
 #endif

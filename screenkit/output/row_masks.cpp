@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "cell_words.h"
+#include "processor_features.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ RowMasks finish_masks(const ColumnBits (&parts)[5], const CellLooks& looks, cons
     return m;
 }
 
-#if defined(__x86_64__) && defined(__ELF__) && !defined(__AVX2__)
+#if defined(GUIDE_PROCESSOR_FEATURES) && !defined(__AVX2__)
 #define ROW_MASKS_WIDE 1
 
 // Sixteen cells a vector where the processor has 32-byte vectors.
@@ -175,8 +176,7 @@ template <int b>
 namespace {
 using RowMasksFunction = RowMasks (*)(const CellLooks&, const Cell*, const Cell*, int);
 // Chosen once, before main: no test of the processor at each row.
-const RowMasksFunction row_masks_chosen =
-    (__builtin_cpu_init(), __builtin_cpu_supports("avx2")) ? row_masks_wide : row_masks_narrow;
+const RowMasksFunction row_masks_chosen = processor_has_avx2() ? row_masks_wide : row_masks_narrow;
 }  // namespace
 #endif
 
