@@ -25,8 +25,6 @@ constexpr ColumnBits operator|(ColumnBits a, ColumnBits b) { return {a.low | b.l
 constexpr ColumnBits operator~(ColumnBits a) { return {~a.low, ~a.high}; }
 constexpr bool any(ColumnBits a) { return (a.low | a.high) != 0; }
 constexpr bool test(ColumnBits a, int i) { return ((i < 64 ? a.low >> i : a.high >> (i - 64)) & 1u) != 0; }
-// Each bit moved one column to the right (bit i to bit i + 1).
-constexpr ColumnBits shifted_right(ColumnBits a) { return {a.low << 1, a.high << 1 | a.low >> 63}; }
 // Each bit moved `n` columns to the right or to the left (bit i to bit
 // i + n, or i - n), for n from 1 to 63.
 template <int n>
@@ -39,6 +37,8 @@ constexpr ColumnBits shifted_left(ColumnBits a) {
     static_assert(n > 0 && n < 64);
     return {a.low >> n | a.high << (64 - n), a.high >> n};
 }
+// One column to the right (bit i to bit i + 1).
+constexpr ColumnBits shifted_right(ColumnBits a) { return shifted_right<1>(a); }
 // How many bits are set. Without a population-count instruction, both
 // words' bytes are counted in parallel and summed by one multiply.
 constexpr int count(ColumnBits a) {
@@ -52,13 +52,6 @@ constexpr int count(ColumnBits a) {
     };
     return static_cast<int>(((bytes(a.low) + bytes(a.high)) * 0x0101010101010101ull) >> 56);
 #endif
-}
-
-// The 64 bits from bit `from` (0 to 127) on, as bits 0 to 63.
-constexpr std::uint64_t bits_from(ColumnBits a, int from) {
-    if (from == 0) return a.low;
-    if (from < 64) return a.low >> from | a.high << (64 - from);
-    return a.high >> (from - 64);
 }
 
 // The bits below `end`, for `end` from 0 to 128.
