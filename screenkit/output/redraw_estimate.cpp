@@ -42,19 +42,8 @@ int row_bytes(const CellLooks& looks, const Cell* line, int cols) {
     return bytes;
 }
 
-}  // namespace
-
-// Of what row_bytes counts for a cell with content: at least a byte of
-// glyph, unless it equals the cell before it; then, where the terminal
-// repeats it, the repeat sequence where the run begins and nothing after
-// (where the glyphs repeated are not known by class, nothing); and at least
-// a byte of gap after a blank, and for the row's first content the whole
-// move. The class, not each glyph, so that the floors stay true for as
-// long as it does.
-namespace {
-
 // count(a) + count(b), with the processor's population count where it has
-// one (checked once), as every changed row's floor takes it.
+// one, as every changed row's floor takes it.
 #if defined(GUIDE_PROCESSOR_FEATURES) && !defined(__POPCNT__)
 [[gnu::target("popcnt")]] int count_both_popcnt(ColumnBits a, ColumnBits b) {
     return std::popcount(a.low) + std::popcount(a.high) + std::popcount(b.low) + std::popcount(b.high);
@@ -69,6 +58,13 @@ int count_both(ColumnBits a, ColumnBits b) { return count(a) + count(b); }
 
 }  // namespace
 
+// Of what row_bytes counts for a cell with content: at least a byte of
+// glyph, unless it equals the cell before it; then, where the terminal
+// repeats it, the repeat sequence where the run begins and nothing after
+// (where the glyphs repeated are not known by class, nothing); and at least
+// a byte of gap after a blank, and for the row's first content the whole
+// move. The class, not each glyph, so that the floors stay true for as
+// long as it does.
 int row_bytes_at_least(const RowMasks& m, const CellLooks& looks, const Cell* line) {
     const ColumnBits content = m.content;
     const ColumnBits equal_left = shifted_right(m.equal_next);

@@ -123,8 +123,7 @@ struct Pass {
         for (int i = 0; i < changes.count; ++i) {
             const Span span = changes.spans[static_cast<std::size_t>(i)];
             reach(row, span.first);
-            const int end = span.end;
-            emit_cells(emit, row, span.first, &line[span.first - 1], end - span.first);
+            emit_cells(emit, row, span.first, &line[span.first - 1], span.end - span.first);
         }
         if (changes.erase_from > 0) erase_tail(row, changes.erase_from, changes.content_end);
         std::memcpy(shown(row, 1), wanted(row, 1), static_cast<std::size_t>(cols) * sizeof(Cell));

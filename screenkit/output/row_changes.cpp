@@ -7,6 +7,15 @@
 
 namespace {
 
+// Adds the span of 0-based columns first to end - 1.
+void add_span(RowChanges& changes, int first, int end) {
+    changes.spans[static_cast<std::size_t>(changes.count++)] = {static_cast<std::int16_t>(first + 1),
+                                                                 static_cast<std::int16_t>(end + 1)};
+}
+
+// The changed cells from 0-based column `at` on.
+int changed_from(const RowMasks& m, int at) { return count(m.changed & ~below(at)); }
+
 // Cell by cell: what the masks must match.
 struct Row {
     const CellLooks& looks;
@@ -115,43 +124,6 @@ struct MaskedRow {
     }
 };
 
-}  // namespace
-
-RowChanges find_row_changes(const CellLooks& looks, const TerminalCaps& caps, const Cell* shown, const Cell* wanted,
-                            int cols, bool skip_equal) {
-    if (skip_equal) return find_row_changes(looks, caps, wanted, cols, row_masks(looks, shown, wanted, cols));
-    const Row row{looks, shown, wanted, cols};
-    RowChanges changes;
-    bool content_known = false;
-    int col = 1;
-    while (col <= cols) {
-        if (row.same(col)) {
-            ++col;
-            continue;
-        }
-        if (!content_known) {
-            changes.content_end = row.last_content();
-            content_known = true;
-        }
-        if (col > changes.content_end) {
-            const int tail = row.changed_from(col);
-            if (tail > 1 || caps.cols > screen_cols) {
-                changes.erase_from = col;
-                changes.changed += tail;
-                return changes;
-            }
-        }
-        const int end = row.span_end(col, changes.content_end);
-        changes.spans[static_cast<std::size_t>(changes.count++)] = {static_cast<std::int16_t>(col),
-                                                                     static_cast<std::int16_t>(end)};
-        changes.changed += end - col;
-        col = end;
-    }
-    return changes;
-}
-
-namespace {
-
 // The pieces of a row in one attribute, with no unchanged cell inside a
 // repeated run after a changed one, and gaps of plain ASCII or none that
 // would join: there the spans are the runs of changed cells before the
@@ -205,15 +177,14 @@ bool pieces_at_once(RowChanges& changes, const MaskedRow& row, const TerminalCap
     int end = 0;
     for (int first = next_set(pieces, 0); first < content_end; first = next_set(pieces, end)) {
         end = std::min(next_set(~pieces, first), content_end);
-        changes.spans[static_cast<std::size_t>(changes.count++)] = {static_cast<std::int16_t>(first + 1),
-                                                                     static_cast<std::int16_t>(end + 1)};
+        add_span(changes, first, end);
         changes.changed += end - first;
     }
     // Past the content: one erase, or a single cell, which may join the
     // last piece.
     const int tail = next_set(m.changed, content_end);
     if (tail >= cols) return true;
-    const int tail_cells = count(m.changed & ~content);
+    const int tail_cells = changed_from(m, content_end);
     if (tail_cells > 1 || caps.cols > screen_cols) {
         changes.erase_from = tail + 1;
         changes.changed += tail_cells;
@@ -223,8 +194,7 @@ bool pieces_at_once(RowChanges& changes, const MaskedRow& row, const TerminalCap
     if (changes.count > 0 && row.joins(caps, end, tail, row.looks.styles[row.wanted[tail].attr])) {
         changes.spans[static_cast<std::size_t>(changes.count - 1)].end = static_cast<std::int16_t>(tail + 2);
     } else {
-        changes.spans[static_cast<std::size_t>(changes.count++)] = {static_cast<std::int16_t>(tail + 1),
-                                                                     static_cast<std::int16_t>(tail + 2)};
+        add_span(changes, tail, tail + 1);
     }
     return true;
 }
@@ -241,12 +211,11 @@ RowChanges changes_from_masks(const CellLooks& looks, const TerminalCaps& caps, 
     if constexpr (join)
         if (pieces_at_once(changes, row, caps, cols)) return changes;
     // Past the content: an erase when more than one cell is due there.
-    const auto cells_from = [&](int at) { return count(masks.changed) - count(masks.changed & below(at)); };
-    const auto erases_from = [&](int at) { return caps.cols > screen_cols || cells_from(at) > 1; };
+    const auto erases_from = [&](int at) { return caps.cols > screen_cols || changed_from(masks, at) > 1; };
     while (i < cols) {
         if (i >= changes.content_end && erases_from(i)) {
             changes.erase_from = i + 1;
-            changes.changed += cells_from(i);
+            changes.changed += changed_from(masks, i);
             return changes;
         }
         const TextStyle& style = looks.styles[wanted[i].attr];
@@ -260,17 +229,43 @@ RowChanges changes_from_masks(const CellLooks& looks, const TerminalCaps& caps, 
             if (!join || i >= cols || !row.joins(caps, end, i, style) || (i >= changes.content_end && erases_from(i)))
                 break;
         }
-        changes.spans[static_cast<std::size_t>(changes.count++)] = {static_cast<std::int16_t>(first + 1),
-                                                                     static_cast<std::int16_t>(end + 1)};
+        add_span(changes, first, end);
     }
     return changes;
 }
 
 }  // namespace
 
-RowChanges find_row_changes(const CellLooks& looks, const TerminalCaps& caps, const Cell* wanted, int cols,
-                            const RowMasks& masks) {
-    return changes_from_masks<false>(looks, caps, wanted, cols, masks);
+RowChanges find_row_changes(const CellLooks& looks, const TerminalCaps& caps, const Cell* shown, const Cell* wanted,
+                            int cols, bool skip_equal) {
+    if (skip_equal) return changes_from_masks<false>(looks, caps, wanted, cols, row_masks(looks, shown, wanted, cols));
+    const Row row{looks, shown, wanted, cols};
+    RowChanges changes;
+    bool content_known = false;
+    int col = 1;
+    while (col <= cols) {
+        if (row.same(col)) {
+            ++col;
+            continue;
+        }
+        if (!content_known) {
+            changes.content_end = row.last_content();
+            content_known = true;
+        }
+        if (col > changes.content_end) {
+            const int tail = row.changed_from(col);
+            if (tail > 1 || caps.cols > screen_cols) {
+                changes.erase_from = col;
+                changes.changed += tail;
+                return changes;
+            }
+        }
+        const int end = row.span_end(col, changes.content_end);
+        add_span(changes, col - 1, end - 1);
+        changes.changed += end - col;
+        col = end;
+    }
+    return changes;
 }
 
 RowChanges find_row_pieces(const CellLooks& looks, const TerminalCaps& caps, const Cell* wanted, int cols,

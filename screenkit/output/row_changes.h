@@ -43,9 +43,6 @@ struct RowChanges {
 // result.
 RowChanges find_row_changes(const CellLooks& looks, const TerminalCaps& caps, const Cell* shown, const Cell* wanted,
                             int cols, bool skip_equal = true);
-// The same from the row's masks, already worked out.
-RowChanges find_row_changes(const CellLooks& looks, const TerminalCaps& caps, const Cell* wanted, int cols,
-                            const RowMasks& masks);
 // The spans of the same row joined into the pieces the renderer sends: a
 // span joins the one before it across a few unchanged cells that cost less
 // to re-send than a move, where the bytes come out the same as re-sending

@@ -1,5 +1,6 @@
-// The row masks: sixteen cells at a time as two vectors of eight, each
-// comparison packed to sixteen bits.
+// The row masks: sixteen cells at a time, as two vectors of eight or, where
+// the processor has them, one of sixteen; each comparison packed to sixteen
+// bits.
 #include "row_masks.h"
 
 #include <bit>
@@ -19,16 +20,18 @@ void set_bit(ColumnBits& bits, int i) {
         bits.high |= 1ull << (i - 64);
 }
 
+void clear_bit(ColumnBits& bits, int i) {
+    if (i < 64)
+        bits.low &= ~(1ull << i);
+    else
+        bits.high &= ~(1ull << (i - 64));
+}
+
 // Bits that differ but may still look the same (the same glyph in other
 // attributes, or two blanks) are settled one by one.
 void settle_look_alikes(RowMasks& m, ColumnBits maybe, const CellLooks& looks, const Cell* shown, const Cell* wanted) {
     all_set_bits(maybe, [&](int i) {
-        if (looks_same(looks, shown[i], wanted[i])) {
-            if (i < 64)
-                m.changed.low &= ~(1ull << i);
-            else
-                m.changed.high &= ~(1ull << (i - 64));
-        }
+        if (looks_same(looks, shown[i], wanted[i])) clear_bit(m.changed, i);
         return true;
     });
 }
@@ -93,18 +96,21 @@ inline void put_block(ColumnBits& bits, unsigned value) {
         bits.high |= std::uint64_t{value} << (at - 64);
 }
 
-// The masks gathered, as their complements where that saves a vector
-// operation, made the row's.
-RowMasks finish_masks(const ColumnBits (&parts)[5], const CellLooks& looks, const Cell* shown, const Cell* wanted,
-                      int cols) {
-    const auto& [same, maybe, erased, equal_next, attr_same] = parts;
+// The masks as gathered, the complements where that saves a vector
+// operation.
+struct Gathered {
+    ColumnBits same, maybe, erased, equal_next, attr_same;
+};
+
+// The gathered masks made the row's.
+RowMasks finish_masks(const Gathered& g, const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols) {
     RowMasks m;
-    m.changed = ~same;
-    m.content = ~erased;
-    m.equal_next = equal_next;
-    m.attr_edge = shifted_right(~attr_same);
+    m.changed = ~g.same;
+    m.content = ~g.erased;
+    m.equal_next = g.equal_next;
+    m.attr_edge = shifted_right(~g.attr_same);
     clip(m, cols);
-    settle_look_alikes(m, m.changed & maybe, looks, shown, wanted);
+    settle_look_alikes(m, m.changed & g.maybe, looks, shown, wanted);
     return m;
 }
 
@@ -134,9 +140,7 @@ using WideQuads = long long __attribute__((vector_size(32)));
 }
 
 template <int b>
-[[gnu::target("avx2"), gnu::always_inline]] inline void wide_block(ColumnBits (&parts)[5], const Cell* shown,
-                                                                    const Cell* wanted) {
-    auto& [same, maybe, erased, equal_next, attr_same] = parts;
+[[gnu::target("avx2"), gnu::always_inline]] inline void wide_block(Gathered& g, const Cell* shown, const Cell* wanted) {
     const Cell* s = shown + b * cells_per_block;
     const Cell* w = wanted + b * cells_per_block;
     const WideCells sv = load_wide(s), wv = load_wide(w);
@@ -150,23 +154,23 @@ template <int b>
     const std::uint32_t same_maybe = pack_wide(x == 0, (x & 0xDF) == 0);
     const std::uint32_t erased_equal = pack_wide((wv & erased_test_mask) == 0, wv == nv);
     const std::uint32_t attr = pack_wide(((wv ^ nv) & 0xFF00) == 0, WideMask{});
-    put_block<b>(same, same_maybe & 0xFFFF);
-    put_block<b>(maybe, same_maybe >> 16);
-    put_block<b>(erased, erased_equal & 0xFFFF);
-    put_block<b>(equal_next, erased_equal >> 16);
-    put_block<b>(attr_same, attr & 0xFFFF);
+    put_block<b>(g.same, same_maybe & 0xFFFF);
+    put_block<b>(g.maybe, same_maybe >> 16);
+    put_block<b>(g.erased, erased_equal & 0xFFFF);
+    put_block<b>(g.equal_next, erased_equal >> 16);
+    put_block<b>(g.attr_same, attr & 0xFFFF);
 }
 
 [[gnu::target("avx2")]] RowMasks row_masks_wide(const CellLooks& looks, const Cell* shown, const Cell* wanted,
                                                 int cols) {
-    ColumnBits parts[5];
+    Gathered g;
     static_assert(blocks == 5);
-    wide_block<0>(parts, shown, wanted);
-    wide_block<1>(parts, shown, wanted);
-    wide_block<2>(parts, shown, wanted);
-    wide_block<3>(parts, shown, wanted);
-    wide_block<4>(parts, shown, wanted);
-    return finish_masks(parts, looks, shown, wanted, cols);
+    wide_block<0>(g, shown, wanted);
+    wide_block<1>(g, shown, wanted);
+    wide_block<2>(g, shown, wanted);
+    wide_block<3>(g, shown, wanted);
+    wide_block<4>(g, shown, wanted);
+    return finish_masks(g, looks, shown, wanted, cols);
 }
 #endif
 
@@ -189,11 +193,8 @@ RowMasks row_masks(const CellLooks& looks, const Cell* shown, const Cell* wanted
 }
 
 RowMasks row_masks_narrow(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols) {
-    // Gathered as their complements where that saves a vector operation.
     if constexpr (!cell_vectors) return row_masks_cell_by_cell(looks, shown, wanted, cols);
-    ColumnBits parts[5];
-    // References, not a structured binding: the lambda captures them.
-    ColumnBits &same = parts[0], &maybe = parts[1], &erased = parts[2], &equal_next = parts[3], &attr_same = parts[4];
+    Gathered g;
     const auto block = [&](auto index) {
         constexpr int b = decltype(index)::value;
         const Cell* s = shown + b * cells_per_block;
@@ -208,18 +209,18 @@ RowMasks row_masks_narrow(const CellLooks& looks, const Cell* shown, const Cell*
         else
             n1 = __builtin_shufflevector(w1, w1, 1, 2, 3, 4, 5, 6, 7, 7);
         const CellVector x0 = s0 ^ w0, x1 = s1 ^ w1;
-        put_block<b>(same, pack(x0 == 0, x1 == 0));
+        put_block<b>(g.same, pack(x0 == 0, x1 == 0));
         // Glyphs equal but for the bit that tells a space from NUL (and a
         // letter's case): the cell may look the same in other attributes.
-        put_block<b>(maybe, pack((x0 & 0xDF) == 0, (x1 & 0xDF) == 0));
-        put_block<b>(erased, pack((w0 & erased_test_mask) == 0, (w1 & erased_test_mask) == 0));
-        put_block<b>(equal_next, pack(w0 == n0, w1 == n1));
-        put_block<b>(attr_same, pack(((w0 ^ n0) & 0xFF00) == 0, ((w1 ^ n1) & 0xFF00) == 0));
+        put_block<b>(g.maybe, pack((x0 & 0xDF) == 0, (x1 & 0xDF) == 0));
+        put_block<b>(g.erased, pack((w0 & erased_test_mask) == 0, (w1 & erased_test_mask) == 0));
+        put_block<b>(g.equal_next, pack(w0 == n0, w1 == n1));
+        put_block<b>(g.attr_same, pack(((w0 ^ n0) & 0xFF00) == 0, ((w1 ^ n1) & 0xFF00) == 0));
     };
     [&]<int... b>(std::integer_sequence<int, b...>) {
         (block(std::integral_constant<int, b>{}), ...);
     }(std::make_integer_sequence<int, blocks>{});
-    return finish_masks(parts, looks, shown, wanted, cols);
+    return finish_masks(g, looks, shown, wanted, cols);
 }
 
 #else
