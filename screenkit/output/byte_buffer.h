@@ -36,17 +36,6 @@ struct ByteBuffer {
             add(std::string_view(bytes, n));
         }
     }
-    // Another buffer's bytes, copied as a block of its whole size while
-    // there is room for it (bytes past its len land past ours, unread).
-    template <std::size_t M>
-    void add_buffer(const ByteBuffer<M>& other) {
-        if (N - len >= M) {
-            std::memcpy(&data[len], other.data.data(), M);
-            len += other.len;
-        } else {
-            add(other.view());
-        }
-    }
     void add(char c) {
         if (len < N) data[len++] = c;
     }

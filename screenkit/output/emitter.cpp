@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cell_words.h"
+#include "row_masks.h"
 
 void emit_style(Emitter& e, const TextStyle& style) {
     if (e.state.style_known && e.state.style == style) return;
@@ -210,23 +211,8 @@ SpanBits runs_of_six(SpanBits pairs) {
     return five & five >> 1;
 }
 
-// A bit per cell of a span as two words, cells 0 to 63 and those after,
-// filled sixteen cells at a time.
-struct SpanWords {
-    std::uint64_t low = 0;
-    std::uint64_t high = 0;
-
-    template <int Block>
-    void put(unsigned bits) {
-        constexpr int shift = Block * cells_per_pair;
-        if constexpr (shift < 64) {
-            low |= std::uint64_t{bits} << shift;
-        } else {
-            high |= std::uint64_t{bits} << (shift - 64);
-        }
-    }
-    SpanBits bits() const { return SpanBits{high} << 64 | low; }
-};
+// A span's bits as one number.
+SpanBits span_bits(ColumnBits words) { return SpanBits{words.high} << 64 | words.low; }
 
 // What cells are, a bit per cell.
 template <typename Bits>
@@ -254,16 +240,16 @@ template <bool Last>
 // cells' offsets. Each sixteen is a step of its own, so that its bits land
 // by a constant shift.
 template <int... Block>
-CellFlags<SpanWords> flag_long_span(const Cell* cells, int count, char* out, std::integer_sequence<int, Block...>) {
-    CellFlags<SpanWords> flags;
+CellFlags<ColumnBits> flag_long_span(const Cell* cells, int count, char* out, std::integer_sequence<int, Block...>) {
+    CellFlags<ColumnBits> flags;
     const auto step = [&](auto block) {
         constexpr int at = block * cells_per_pair;
         const bool last = at + cells_per_pair >= count;
         const CellFlags<unsigned> some =
             last ? flag_sixteen<true>(cells, count - cells_per_pair, out) : flag_sixteen<false>(cells, at, out);
         const int skip = last ? at - (count - cells_per_pair) : 0;
-        flags.unprintable.template put<block>(some.unprintable >> skip);
-        flags.pairs.template put<block>(some.pairs >> skip);
+        put_block<block>(flags.unprintable, some.unprintable >> skip);
+        put_block<block>(flags.pairs, some.pairs >> skip);
         return last;
     };
     (step(std::integral_constant<int, Block>{}) || ...);
@@ -271,7 +257,7 @@ CellFlags<SpanWords> flag_long_span(const Cell* cells, int count, char* out, std
 }
 
 // A span of 8 to 15 cells: its first eight and its last eight.
-CellFlags<SpanWords> flag_short_span(const Cell* cells, int count, char* out) {
+CellFlags<ColumnBits> flag_short_span(const Cell* cells, int count, char* out) {
     const int last = count - cells_per_vector;
     const CellVector low = load_vector(cells);
     const CellVector high = load_vector(cells + last);
@@ -285,7 +271,7 @@ CellFlags<SpanWords> flag_short_span(const Cell* cells, int count, char* out) {
     const unsigned unprintable = printable_bytes(glyphs) ^ 0xFFFFu;
     constexpr unsigned eight = (1u << cells_per_vector) - 1;
     const unsigned in_span = (1u << (count - 1)) - 1;  // pairs with a cell of the span
-    CellFlags<SpanWords> flags;
+    CellFlags<ColumnBits> flags;
     flags.unprintable.low = (unprintable & eight) | (unprintable >> cells_per_vector) << last;
     flags.pairs.low = ((pairs & eight) | (pairs >> cells_per_vector) << last) & in_span;
     return flags;
@@ -327,14 +313,14 @@ CellFlags<std::uint64_t> flag_tiny_span(const Cell* cells, int count, char* out)
             ((pairs & four) | (pairs >> half & four) << last) & in_span};
 }
 
-CellFlags<SpanWords> tiny_span_words(CellFlags<std::uint64_t> flags) {
+CellFlags<ColumnBits> tiny_span_flags(CellFlags<std::uint64_t> flags) {
     return {{flags.unprintable, 0}, {flags.pairs, 0}};
 }
 
 // Whether three equal cells meet within one of the words: the test that
 // lets most spans pass over the search for runs of six. A run of six has
 // five pairs, three of them in one word wherever it lies.
-bool three_in_a_row(const SpanWords& pairs) {
+bool three_in_a_row(const ColumnBits& pairs) {
     return ((pairs.low & pairs.low >> 1) | (pairs.high & pairs.high >> 1)) != 0;
 }
 
@@ -406,16 +392,16 @@ bool emit_span_by_flags(Emitter& e, const Cell* cells, int count, int corner) {
     OutBuffer& out = e.out;
     if (out.len > out.data.size() - flagged_span_room) return false;
     char* o = out.data.data() + out.len;
-    const CellFlags<SpanWords> flags =
+    const CellFlags<ColumnBits> flags =
         count >= cells_per_pair    ? flag_long_span(cells, count, o, std::make_integer_sequence<int, span_blocks>{})
         : count >= cells_per_vector ? flag_short_span(cells, count, o)
-                                    : tiny_span_words(flag_tiny_span(cells, count, o));
-    if ((flags.unprintable.low | flags.unprintable.high) == 0 && !(e.looks.ascii_repeats && three_in_a_row(flags.pairs)) &&
+                                    : tiny_span_flags(flag_tiny_span(cells, count, o));
+    if (!any(flags.unprintable) && !(e.looks.ascii_repeats && three_in_a_row(flags.pairs)) &&
         static_cast<unsigned>(corner) >= static_cast<unsigned>(count) &&
         (e.looks.ascii_plain_in & charset_bit(e.state.char_set)) != 0) {
         out.len += static_cast<std::size_t>(count);
     } else {
-        emit_flagged_span(e, cells, count, corner, flags.unprintable.bits(), flags.pairs.bits());
+        emit_flagged_span(e, cells, count, corner, span_bits(flags.unprintable), span_bits(flags.pairs));
     }
     return true;
 }

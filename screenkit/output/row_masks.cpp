@@ -66,35 +66,8 @@ RowMasks row_masks_cell_by_cell(const CellLooks& looks, const Cell* shown, const
 
 namespace {
 
-constexpr int cells_per_block = 2 * cells_per_vector;
-constexpr int blocks = (screen_cols + cells_per_block - 1) / cells_per_block;
-static_assert(screen_cols % cells_per_block == 0 && blocks * cells_per_block <= 128);
-
-// One bit a lane of two masks of eight lanes: the first's in bits 0 to 7.
-inline unsigned pack(LaneMask first, LaneMask second) {
-#if defined(__SSE2__)
-    using Bytes = char __attribute__((vector_size(16)));
-    const Bytes bytes = __builtin_ia32_packsswb128(first, second);
-    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(bytes));
-#else
-    unsigned bits = 0;
-    for (int i = 0; i < cells_per_vector; ++i) {
-        bits |= (first[i] != 0 ? 1u : 0u) << i;
-        bits |= (second[i] != 0 ? 1u : 0u) << (i + cells_per_vector);
-    }
-    return bits;
-#endif
-}
-
-// Sixteen bits into the mask's block `b` (columns 16b + 1 to 16b + 16).
-template <int b>
-inline void put_block(ColumnBits& bits, unsigned value) {
-    constexpr int at = b * cells_per_block;
-    if constexpr (at < 64)
-        bits.low |= std::uint64_t{value} << at;
-    else
-        bits.high |= std::uint64_t{value} << (at - 64);
-}
+constexpr int blocks = screen_cols / cells_per_pair;
+static_assert(screen_cols % cells_per_pair == 0 && blocks * cells_per_pair <= 128);
 
 // The masks as gathered, the complements where that saves a vector
 // operation.
@@ -141,8 +114,8 @@ using WideQuads = long long __attribute__((vector_size(32)));
 
 template <int b>
 [[gnu::target("avx2"), gnu::always_inline]] inline void wide_block(Gathered& g, const Cell* shown, const Cell* wanted) {
-    const Cell* s = shown + b * cells_per_block;
-    const Cell* w = wanted + b * cells_per_block;
+    const Cell* s = shown + b * cells_per_pair;
+    const Cell* w = wanted + b * cells_per_pair;
     const WideCells sv = load_wide(s), wv = load_wide(w);
     // The row's last cell has no next: its lane is cleared by clip.
     WideCells nv;
@@ -197,8 +170,8 @@ RowMasks row_masks_narrow(const CellLooks& looks, const Cell* shown, const Cell*
     Gathered g;
     const auto block = [&](auto index) {
         constexpr int b = decltype(index)::value;
-        const Cell* s = shown + b * cells_per_block;
-        const Cell* w = wanted + b * cells_per_block;
+        const Cell* s = shown + b * cells_per_pair;
+        const Cell* w = wanted + b * cells_per_pair;
         const CellVector s0 = load_vector(s), s1 = load_vector(s + cells_per_vector);
         const CellVector w0 = load_vector(w), w1 = load_vector(w + cells_per_vector);
         const CellVector n0 = load_vector(w + 1);
@@ -209,13 +182,13 @@ RowMasks row_masks_narrow(const CellLooks& looks, const Cell* shown, const Cell*
         else
             n1 = __builtin_shufflevector(w1, w1, 1, 2, 3, 4, 5, 6, 7, 7);
         const CellVector x0 = s0 ^ w0, x1 = s1 ^ w1;
-        put_block<b>(g.same, pack(x0 == 0, x1 == 0));
+        put_block<b>(g.same, one_bit_per_lane(x0 == 0, x1 == 0));
         // Glyphs equal but for the bit that tells a space from NUL (and a
         // letter's case): the cell may look the same in other attributes.
-        put_block<b>(g.maybe, pack((x0 & 0xDF) == 0, (x1 & 0xDF) == 0));
-        put_block<b>(g.erased, pack((w0 & erased_test_mask) == 0, (w1 & erased_test_mask) == 0));
-        put_block<b>(g.equal_next, pack(w0 == n0, w1 == n1));
-        put_block<b>(g.attr_same, pack(((w0 ^ n0) & 0xFF00) == 0, ((w1 ^ n1) & 0xFF00) == 0));
+        put_block<b>(g.maybe, one_bit_per_lane((x0 & 0xDF) == 0, (x1 & 0xDF) == 0));
+        put_block<b>(g.erased, one_bit_per_lane((w0 & erased_test_mask) == 0, (w1 & erased_test_mask) == 0));
+        put_block<b>(g.equal_next, one_bit_per_lane(w0 == n0, w1 == n1));
+        put_block<b>(g.attr_same, one_bit_per_lane(((w0 ^ n0) & 0xFF00) == 0, ((w1 ^ n1) & 0xFF00) == 0));
     };
     [&]<int... b>(std::integer_sequence<int, b...>) {
         (block(std::integral_constant<int, b>{}), ...);

@@ -87,6 +87,17 @@ constexpr int last_set_below(ColumnBits a, int end) {
     return low != 0 ? 63 - std::countl_zero(low) : -1;
 }
 
+// Sixteen bits into block `b` of a mask: bits 16b to 16b + 15.
+template <int b>
+constexpr void put_block(ColumnBits& bits, unsigned value) {
+    static_assert(b >= 0 && b < 8);
+    constexpr int at = b * 16;
+    if constexpr (at < 64)
+        bits.low |= std::uint64_t{value} << at;
+    else
+        bits.high |= std::uint64_t{value} << (at - 64);
+}
+
 // Calls f(i) for each set bit i, lowest first, for as long as f returns
 // true; whether it went through all.
 template <typename F>
