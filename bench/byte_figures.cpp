@@ -1,6 +1,7 @@
 // Bytes: a full tour of each program against ncurses drawing the same
-// screens (with and without a confirmed repeat sequence), a naive
-// clear-and-redraw and the bytes of the changed cells.
+// screens (with and without the repeat sequence), a naive clear-and-redraw
+// and the bytes of the changed cells; and each tour on a pty, the repeat
+// probe answered as confirmed and as ignored.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ BenchRows byte_rows(const BenchOptions&) {
     // are printed beside it.
     double with_ratio = 0, without_ratio = 0;
     bool probed = false;
+    std::string pty_note;
     for (const Program& p : programs) {
         const std::size_t n = ncurses_bytes(*p.frames);
         const std::size_t with = rendered_bytes(*p.frames, xterm_caps());
@@ -56,14 +58,16 @@ BenchRows byte_rows(const BenchOptions&) {
                     title_plain, title_rep);
         if (&p != &programs[0]) continue;
         probed = confirmed.probes > 0 && denied.probes > 0;
-        with_ratio = double(probed ? confirmed.bytes : with) / double(n);
+        with_ratio = double(with) / double(n);
         without_ratio = double(probed ? denied.bytes : without) / double(n);
+        pty_note = fmt("renderer; on a pty, probe confirmed: %.3fx, ", double(confirmed.bytes) / double(n)) +
+                   "the first screen going out before the answer in " + std::to_string(title_plain) +
+                   " bytes instead of " + std::to_string(title_rep);
     }
     std::printf("\n");
     if (probed)
         return {{Target::TourBytesPlain, without_ratio, true, "on a pty, probe answered as ignored"},
-                {Target::TourBytesRepeat, with_ratio, true,
-                 "on a pty, probe confirmed; the first screen goes out before the answer"}};
+                {Target::TourBytesRepeat, with_ratio, true, pty_note}};
     return {{Target::TourBytesPlain, without_ratio, true, "renderer alone: the program sent no probe"},
             {Target::TourBytesRepeat, 0, false,
              "no probe seen on the pty; renderer alone with the repeat: " + fmt("%.3fx", with_ratio)}};
