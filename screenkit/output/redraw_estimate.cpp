@@ -56,6 +56,37 @@ int count_both(ColumnBits a, ColumnBits b) { return has_popcnt ? count_both_popc
 int count_both(ColumnBits a, ColumnBits b) { return count(a) + count(b); }
 #endif
 
+// row_bytes from the row's masks, where the looks repeat glyphs by class
+// and NUL and every printable ASCII glyph go out as one byte: each gap
+// costs its blanks up to a move's bytes, each run of repeated cells the
+// sequence once, each other cell its glyph's bytes (looked up only for the
+// cells that are not one byte).
+int row_bytes_from_masks(const CellLooks& looks, const Cell* line, int cols) {
+    const LineMasks m = line_masks(line, cols);
+    const ColumnBits content = m.content;
+    if (!any(content)) return 0;
+    const ColumnBits inside = below(last_set(content) + 1) & ~below(next_set(content, 0));
+    const ColumnBits blank = inside & ~content;
+    // Blanks with row_move_bytes blanks before them in their gap, which cost
+    // nothing more: seven in a row, found from two, then four.
+    static_assert(row_move_bytes == 6);
+    const ColumnBits two = blank & shifted_right<1>(blank);
+    const ColumnBits four = two & shifted_right<2>(two);
+    const ColumnBits seventh = four & shifted_right<3>(four);
+    const ColumnBits equal_left = content & shifted_right(m.equal_next);
+    const ColumnBits repeated = looks.repeated == RepeatedGlyphs::All       ? equal_left
+                              : looks.repeated == RepeatedGlyphs::OneByte ? equal_left & m.one_byte
+                                                                          : ColumnBits{};
+    const ColumnBits written = content & ~repeated;
+    int bytes = row_move_bytes + count_both(written, blank) - count(seventh) +
+                repeat_start_bytes * count(repeated & ~shifted_right(repeated));
+    all_set_bits(written & ~m.one_byte, [&](int i) {
+        bytes += looks.glyphs[line[i].glyph].len - 1;
+        return true;
+    });
+    return bytes;
+}
+
 }  // namespace
 
 // Of what row_bytes counts for a cell with content: at least a byte of
@@ -81,13 +112,31 @@ int row_bytes_at_least(const RowMasks& m, const CellLooks& looks, const Cell* li
     return bytes;
 }
 
-int redraw_bytes(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int limit) {
+namespace {
+
+int estimate(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int limit, bool by_masks) {
     const int rows = std::min(screen_rows, caps.rows);
     const int cols = std::min(screen_cols, caps.cols);
     int bytes = clear_bytes;
-    for (int row = 0; row < rows && bytes < limit; ++row)
-        bytes += row_bytes(looks, &model.cells[static_cast<std::size_t>(row * screen_cols)], cols);
+    for (int row = 0; row < rows && bytes < limit; ++row) {
+        const Cell* line = &model.cells[static_cast<std::size_t>(row * screen_cols)];
+        bytes += by_masks ? row_bytes_from_masks(looks, line, cols) : row_bytes(looks, line, cols);
+    }
     return bytes;
+}
+
+}  // namespace
+
+int redraw_bytes(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int limit) {
+    // Where each row's bytes follow from its masks, the cells are not
+    // looked at one by one.
+    const bool by_masks = looks.repeated != RepeatedGlyphs::Mixed && looks.ascii_plain_in != 0 &&
+                          looks.glyphs[0].len == 1;
+    return estimate(caps, looks, model, limit, by_masks);
+}
+
+int redraw_bytes_cell_by_cell(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int limit) {
+    return estimate(caps, looks, model, limit, false);
 }
 
 void forget_row_floors(RowFloors& floors) { floors.bytes.fill(-1); }

@@ -15,6 +15,8 @@
 // over the rows and columns the terminal has; the count stops once it
 // reaches `limit`.
 int redraw_bytes(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int limit);
+// The same, cell by cell: what redraw_bytes must match.
+int redraw_bytes_cell_by_cell(const TerminalCaps& caps, const CellLooks& looks, const ScreenModel& model, int limit);
 
 // The floor under each row's redraw bytes found so far, for the rows the
 // model shares with the frame before; -1 where not known. The keys they

@@ -62,6 +62,24 @@ RowMasks row_masks_cell_by_cell(const CellLooks& looks, const Cell* shown, const
     return m;
 }
 
+namespace {
+
+constexpr bool nul_or_printable(std::uint8_t glyph) {
+    return glyph == 0 || (glyph >= first_printable_ascii && glyph <= last_printable_ascii);
+}
+
+}  // namespace
+
+LineMasks line_masks_cell_by_cell(const Cell* line, int cols) {
+    LineMasks m;
+    for (int i = 0; i < cols; ++i) {
+        if (!looks_erased(line[i])) set_bit(m.content, i);
+        if (i + 1 < cols && same_bits(line[i], line[i + 1])) set_bit(m.equal_next, i);
+        if (nul_or_printable(line[i].glyph)) set_bit(m.one_byte, i);
+    }
+    return m;
+}
+
 #if defined(__GNUC__)
 
 namespace {
@@ -196,7 +214,39 @@ RowMasks row_masks_narrow(const CellLooks& looks, const Cell* shown, const Cell*
     return finish_masks(g, looks, shown, wanted, cols);
 }
 
+LineMasks line_masks(const Cell* line, int cols) {
+    if constexpr (!cell_vectors) return line_masks_cell_by_cell(line, cols);
+    LineMasks m;
+    const auto block = [&](auto index) {
+        constexpr int b = decltype(index)::value;
+        const Cell* w = line + b * cells_per_pair;
+        const CellVector w0 = load_vector(w), w1 = load_vector(w + cells_per_vector);
+        const CellVector n0 = load_vector(w + 1);
+        // The row's last cell has no next: its lane is cleared below.
+        CellVector n1;
+        if constexpr (b + 1 < blocks)
+            n1 = load_vector(w + cells_per_vector + 1);
+        else
+            n1 = __builtin_shufflevector(w1, w1, 1, 2, 3, 4, 5, 6, 7, 7);
+        put_block<b>(m.content, ~one_bit_per_lane((w0 & erased_test_mask) == 0, (w1 & erased_test_mask) == 0) & 0xFFFF);
+        put_block<b>(m.equal_next, one_bit_per_lane(w0 == n0, w1 == n1));
+        const GlyphBytes glyphs = glyph_bytes(w0, w1);
+        put_block<b>(m.one_byte, printable_bytes(glyphs) | one_bit_per_lane((w0 & 0xFF) == 0, (w1 & 0xFF) == 0));
+    };
+    [&]<int... b>(std::integer_sequence<int, b...>) {
+        (block(std::integral_constant<int, b>{}), ...);
+    }(std::make_integer_sequence<int, blocks>{});
+    constexpr ColumnBits full_row = below(screen_cols), full_row_but_last = below(screen_cols - 1);
+    const ColumnBits row = cols == screen_cols ? full_row : below(cols);
+    m.content = m.content & row;
+    m.equal_next = m.equal_next & (cols == screen_cols ? full_row_but_last : below(cols - 1));
+    m.one_byte = m.one_byte & row;
+    return m;
+}
+
 #else
+
+LineMasks line_masks(const Cell* line, int cols) { return line_masks_cell_by_cell(line, cols); }
 
 RowMasks row_masks(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols) {
     return row_masks_cell_by_cell(looks, shown, wanted, cols);

@@ -125,3 +125,18 @@ RowMasks row_masks(const CellLooks& looks, const Cell* shown, const Cell* wanted
 RowMasks row_masks_narrow(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols);
 // The same, cell by cell: what the fast ones must match.
 RowMasks row_masks_cell_by_cell(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols);
+
+// One row's cells as wanted, for the redraw estimate: which hold content,
+// which equal the next, and which are NUL or printable ASCII (one byte each
+// where the looks say so).
+struct LineMasks {
+    ColumnBits content;
+    ColumnBits equal_next;
+    ColumnBits one_byte;
+};
+
+// The masks of a row of `cols` cells, several cells at a time where the
+// compiler has vector types.
+LineMasks line_masks(const Cell* line, int cols);
+// The same, cell by cell: what the fast one must match.
+LineMasks line_masks_cell_by_cell(const Cell* line, int cols);

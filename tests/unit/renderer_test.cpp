@@ -178,14 +178,9 @@ TEST_P(Rendering, RandomChangesAppearExactly) {
     }
 }
 
-// A quick floor rules a redraw out before the estimate runs; it must never
-// rule out one the estimate would choose. For each screen, a diff one byte
-// dearer than the estimated redraw must bring the redraw, and one equal to
-// it the diff.
-TEST_P(Rendering, TheRedrawFloorNeverOverrulesTheEstimate) {
-    const Variant& v = GetParam();
-    Renderer r = make_renderer(v);
-    update_cell_looks(r.looks, r.caps);
+// Screens to weigh a redraw of: the tours and random changes to them, runs
+// of one cell among them, and a screen of words.
+std::vector<ScreenModel> estimate_screens() {
     std::vector<ScreenModel> screens = remedies_tour();
     for (const ScreenModel& s : recap_tour()) screens.push_back(s);
     std::mt19937 rng(4242);
@@ -207,11 +202,37 @@ TEST_P(Rendering, TheRedrawFloorNeverOverrulesTheEstimate) {
         for (int col = 1; col <= 80; ++col)
             words.at(row, col) = Cell{static_cast<std::uint8_t>(col % 5 == 0 ? ' ' : 'a' + (row + col) % 26), normal_attr};
     screens.push_back(words);
+    return screens;
+}
+
+// A quick floor rules a redraw out before the estimate runs; it must never
+// rule out one the estimate would choose. For each screen, a diff one byte
+// dearer than the estimated redraw must bring the redraw, and one equal to
+// it the diff.
+TEST_P(Rendering, TheRedrawFloorNeverOverrulesTheEstimate) {
+    const Variant& v = GetParam();
+    Renderer r = make_renderer(v);
+    update_cell_looks(r.looks, r.caps);
+    const std::vector<ScreenModel> screens = estimate_screens();
     for (std::size_t i = 0; i < screens.size(); ++i) {
         const int estimate = redraw_bytes(r.caps, r.looks, screens[i], 1 << 30);
         EXPECT_TRUE(prefer_redraw(r.caps, r.looks, screens[i], screen_cols, estimate + 1)) << "screen " << i;
         EXPECT_FALSE(prefer_redraw(r.caps, r.looks, screens[i], screen_cols, estimate)) << "screen " << i;
     }
+}
+
+// The estimate worked out from each row's masks is the estimate cell by
+// cell, on the same screens, and where it stops at a limit.
+TEST_P(Rendering, TheEstimateFromMasksIsTheEstimateCellByCell) {
+    const Variant& v = GetParam();
+    Renderer r = make_renderer(v);
+    update_cell_looks(r.looks, r.caps);
+    const std::vector<ScreenModel> screens = estimate_screens();
+    for (std::size_t i = 0; i < screens.size(); ++i)
+        for (const int limit : {1 << 30, 700})
+            ASSERT_EQ(redraw_bytes(r.caps, r.looks, screens[i], limit),
+                      redraw_bytes_cell_by_cell(r.caps, r.looks, screens[i], limit))
+                << "screen " << i << ", limit " << limit;
 }
 
 // The shortcuts change nothing: unchanged rows passed over, cells tested
@@ -385,12 +406,13 @@ TEST(RowChanges, SkippingEqualCellsFindsTheSameSpans) {
 }
 
 // The masks taken several cells at a time, with the processor's wider
-// vectors or without, are the masks taken cell by cell: rows of blanks,
-// NULs, letters, line drawing and attributes that look alike, on narrower
+// vectors or without, are the masks taken cell by cell, a row's and a
+// wanted line's: rows of blanks, NULs, letters, the ends of printable
+// ASCII, line drawing and attributes that look alike, on narrower
 // terminals too, for each way the looks repeat glyphs.
 TEST(RowMasks, SeveralCellsAtATimeMatchCellByCell) {
     std::mt19937 rng(11);
-    const std::uint8_t glyphs[] = {0, ' ', ' ', 'a', 'A', 'b', 0xC4, 0xCD, 0x82};
+    const std::uint8_t glyphs[] = {0, ' ', ' ', 'a', 'A', 'b', 0x1F, 0x7E, 0x7F, 0xC4, 0xCD, 0x82};
     const std::uint8_t attrs[] = {normal_attr, normal_attr, reverse_attr, emphasis_attr, 0x87, 0x17, 0x0F};
     TerminalCaps plain, ascii_rep, all_rep, narrow;
     ascii_rep.rep = true;
@@ -420,6 +442,10 @@ TEST(RowMasks, SeveralCellsAtATimeMatchCellByCell) {
                 ASSERT_TRUE(same(fast.equal_next, slow.equal_next)) << trial;
                 ASSERT_TRUE(same(fast.attr_edge, slow.attr_edge)) << trial;
             }
+            const LineMasks line = line_masks(wanted.data(), cols), line_slow = line_masks_cell_by_cell(wanted.data(), cols);
+            ASSERT_TRUE(same(line.content, line_slow.content)) << trial;
+            ASSERT_TRUE(same(line.equal_next, line_slow.equal_next)) << trial;
+            ASSERT_TRUE(same(line.one_byte, line_slow.one_byte)) << trial;
         }
     }
 }
