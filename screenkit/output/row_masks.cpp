@@ -36,15 +36,24 @@ void settle_look_alikes(RowMasks& m, ColumnBits maybe, const CellLooks& looks, c
     });
 }
 
+// The bits of a row's columns, and of all but its last, which has no next
+// cell: for the whole width, the common case, without working them out.
+ColumnBits row_bits(int cols) {
+    constexpr ColumnBits full_row = below(screen_cols);
+    return cols == screen_cols ? full_row : below(cols);
+}
+ColumnBits row_bits_but_last(int cols) {
+    constexpr ColumnBits full_row_but_last = below(screen_cols - 1);
+    return cols == screen_cols ? full_row_but_last : below(cols - 1);
+}
+
 // Past the row's columns nothing is set; equal_next is clear for the last
-// column, which has no next.
+// column.
 void clip(RowMasks& m, int cols) {
-    // The whole width, the common case, without working the masks out.
-    constexpr ColumnBits full_row = below(screen_cols), full_row_but_last = below(screen_cols - 1);
-    const ColumnBits row = cols == screen_cols ? full_row : below(cols);
+    const ColumnBits row = row_bits(cols);
     m.changed = m.changed & row;
     m.content = m.content & row;
-    m.equal_next = m.equal_next & (cols == screen_cols ? full_row_but_last : below(cols - 1));
+    m.equal_next = m.equal_next & row_bits_but_last(cols);
     m.attr_edge = m.attr_edge & row;
 }
 
@@ -86,6 +95,34 @@ namespace {
 
 constexpr int blocks = screen_cols / cells_per_pair;
 static_assert(screen_cols % cells_per_pair == 0 && blocks * cells_per_pair <= 128);
+
+// f(std::integral_constant<int, b>) for each block b of the row, in order.
+template <typename F>
+void for_each_block(F f) {
+    [&]<int... b>(std::integer_sequence<int, b...>) {
+        (f(std::integral_constant<int, b>{}), ...);
+    }(std::make_integer_sequence<int, blocks>{});
+}
+
+// Block b of a wanted row as two vectors, and the cells one further on.
+struct WantedBlock {
+    CellVector w0, w1, n0, n1;
+};
+
+template <int b>
+WantedBlock load_wanted(const Cell* wanted) {
+    const Cell* w = wanted + b * cells_per_pair;
+    WantedBlock v;
+    v.w0 = load_vector(w);
+    v.w1 = load_vector(w + cells_per_vector);
+    v.n0 = load_vector(w + 1);
+    // The row's last cell has no next: its lane is cleared afterwards.
+    if constexpr (b + 1 < blocks)
+        v.n1 = load_vector(w + cells_per_vector + 1);
+    else
+        v.n1 = __builtin_shufflevector(v.w1, v.w1, 1, 2, 3, 4, 5, 6, 7, 7);
+    return v;
+}
 
 // The masks as gathered, the complements where that saves a vector
 // operation.
@@ -186,19 +223,11 @@ RowMasks row_masks(const CellLooks& looks, const Cell* shown, const Cell* wanted
 RowMasks row_masks_narrow(const CellLooks& looks, const Cell* shown, const Cell* wanted, int cols) {
     if constexpr (!cell_vectors) return row_masks_cell_by_cell(looks, shown, wanted, cols);
     Gathered g;
-    const auto block = [&](auto index) {
+    for_each_block([&](auto index) {
         constexpr int b = decltype(index)::value;
         const Cell* s = shown + b * cells_per_pair;
-        const Cell* w = wanted + b * cells_per_pair;
         const CellVector s0 = load_vector(s), s1 = load_vector(s + cells_per_vector);
-        const CellVector w0 = load_vector(w), w1 = load_vector(w + cells_per_vector);
-        const CellVector n0 = load_vector(w + 1);
-        // The row's last cell has no next: its lane is cleared by clip.
-        CellVector n1;
-        if constexpr (b + 1 < blocks)
-            n1 = load_vector(w + cells_per_vector + 1);
-        else
-            n1 = __builtin_shufflevector(w1, w1, 1, 2, 3, 4, 5, 6, 7, 7);
+        const auto [w0, w1, n0, n1] = load_wanted<b>(wanted);
         const CellVector x0 = s0 ^ w0, x1 = s1 ^ w1;
         put_block<b>(g.same, one_bit_per_lane(x0 == 0, x1 == 0));
         // Glyphs equal but for the bit that tells a space from NUL (and a
@@ -207,39 +236,23 @@ RowMasks row_masks_narrow(const CellLooks& looks, const Cell* shown, const Cell*
         put_block<b>(g.erased, one_bit_per_lane((w0 & erased_test_mask) == 0, (w1 & erased_test_mask) == 0));
         put_block<b>(g.equal_next, one_bit_per_lane(w0 == n0, w1 == n1));
         put_block<b>(g.attr_same, one_bit_per_lane(((w0 ^ n0) & 0xFF00) == 0, ((w1 ^ n1) & 0xFF00) == 0));
-    };
-    [&]<int... b>(std::integer_sequence<int, b...>) {
-        (block(std::integral_constant<int, b>{}), ...);
-    }(std::make_integer_sequence<int, blocks>{});
+    });
     return finish_masks(g, looks, shown, wanted, cols);
 }
 
 LineMasks line_masks(const Cell* line, int cols) {
     if constexpr (!cell_vectors) return line_masks_cell_by_cell(line, cols);
     LineMasks m;
-    const auto block = [&](auto index) {
+    for_each_block([&](auto index) {
         constexpr int b = decltype(index)::value;
-        const Cell* w = line + b * cells_per_pair;
-        const CellVector w0 = load_vector(w), w1 = load_vector(w + cells_per_vector);
-        const CellVector n0 = load_vector(w + 1);
-        // The row's last cell has no next: its lane is cleared below.
-        CellVector n1;
-        if constexpr (b + 1 < blocks)
-            n1 = load_vector(w + cells_per_vector + 1);
-        else
-            n1 = __builtin_shufflevector(w1, w1, 1, 2, 3, 4, 5, 6, 7, 7);
+        const auto [w0, w1, n0, n1] = load_wanted<b>(line);
         put_block<b>(m.content, ~one_bit_per_lane((w0 & erased_test_mask) == 0, (w1 & erased_test_mask) == 0) & 0xFFFF);
         put_block<b>(m.equal_next, one_bit_per_lane(w0 == n0, w1 == n1));
-        const GlyphBytes glyphs = glyph_bytes(w0, w1);
-        put_block<b>(m.one_byte, printable_bytes(glyphs) | one_bit_per_lane((w0 & 0xFF) == 0, (w1 & 0xFF) == 0));
-    };
-    [&]<int... b>(std::integer_sequence<int, b...>) {
-        (block(std::integral_constant<int, b>{}), ...);
-    }(std::make_integer_sequence<int, blocks>{});
-    constexpr ColumnBits full_row = below(screen_cols), full_row_but_last = below(screen_cols - 1);
-    const ColumnBits row = cols == screen_cols ? full_row : below(cols);
+        put_block<b>(m.one_byte, printable_bytes(glyph_bytes(w0, w1)) | one_bit_per_lane((w0 & 0xFF) == 0, (w1 & 0xFF) == 0));
+    });
+    const ColumnBits row = row_bits(cols);
     m.content = m.content & row;
-    m.equal_next = m.equal_next & (cols == screen_cols ? full_row_but_last : below(cols - 1));
+    m.equal_next = m.equal_next & row_bits_but_last(cols);
     m.one_byte = m.one_byte & row;
     return m;
 }
