@@ -38,12 +38,12 @@ inline constexpr TargetSpec targets[] = {
     // A third of the 93,400 counted before the renderer worked on words of cells.
     {Target::PageTurnInstructions, "instructions per page turn (model and renderer, valgrind)", "%.0f", 31000, true},
     {Target::TourBytesPlain, "remedies tour bytes vs ncurses, without the repeat sequence", "%.3fx", 0.95, true},
-    // The renderer's bytes with the repeat known from the first screen, as
-    // when this target was set. On a pty the first screen never waits for the
-    // probe's answer: a round trip there (about 0.1 ms) is more than start-up's
-    // margin over cat, so the two targets cannot both hold if it did. The
-    // row is measured only when the probe was confirmed on a pty, and prints
-    // the pty's figure beside it.
+    // The renderer's bytes with the repeat known from the first screen. On
+    // a pty the first screen never waits for the probe's answer: a round
+    // trip there (about 0.1 ms) is more than start-up's margin over cat, so
+    // the two targets could not both hold if it did. The row is measured
+    // only when the probe was confirmed on a pty, and prints the pty's
+    // figure beside it.
     {Target::TourBytesRepeat, "remedies tour bytes vs ncurses, the repeat sequence known from the first screen",
      "%.3fx", 0.80, true},
     {Target::PeakMemory, "peak resident memory, full tour (worse of the two programs), MiB", "%.3f", 2.0, true},
