@@ -29,11 +29,19 @@ double instructions(long turns, const std::string& tunables = "") {
     return pclose(out) == 0 ? count : -1;
 }
 
-// One page turn's instructions: the difference over the difference of turns.
-double per_turn(long few, long many, const std::string& tunables = "") {
-    const double base = instructions(few, tunables);
-    const double all = base < 0 ? -1 : instructions(many, tunables);
-    return all < 0 ? -1 : (all - base) / double(many - few);
+// The runs at two counts of turns; per_turn is negative when either failed.
+struct TurnCounts {
+    double few = -1;   // instructions at the lower count
+    double many = -1;  // and at the higher
+    double per_turn = -1;
+};
+
+TurnCounts count_turns(long few, long many, const std::string& tunables = "") {
+    TurnCounts t;
+    t.few = instructions(few, tunables);
+    t.many = t.few < 0 ? -1 : instructions(many, tunables);
+    if (t.many >= 0) t.per_turn = (t.many - t.few) / double(many - few);
+    return t;
 }
 
 // The processor features the C library may be told to leave unused, as on
@@ -47,16 +55,15 @@ constexpr const char* without_avx2_popcnt = "glibc.cpu.hwcaps=-AVX2,-POPCNT";
 BenchRows instruction_rows(const BenchOptions& o) {
     const long few = 0;
     const long many = o.short_form ? 40 : 1000;
-    const double base = instructions(few);
-    const double all = base < 0 ? -1 : instructions(many);
-    if (all < 0) return {{Target::PageTurnInstructions, 0, false, "valgrind not found or failed"}};
-    const double turn = (all - base) / double(many - few);
-    std::printf("%-44s %10.0f   (%ld page turns: %.0f; %ld: %.0f)\n", "instructions per page turn", turn, many, all,
-                few, base);
+    const TurnCounts counts = count_turns(few, many);
+    if (counts.per_turn < 0) return {{Target::PageTurnInstructions, 0, false, "valgrind not found or failed"}};
+    std::printf("%-44s %10.0f   (%ld page turns: %.0f; %ld: %.0f)\n", "instructions per page turn", counts.per_turn,
+                many, counts.many, few, counts.few);
     if (!o.short_form) {
-        std::printf("%-44s %10.0f\n", "  without AVX2 (the C library told so)", per_turn(few, many, without_avx2));
-        std::printf("%-44s %10.0f\n", "  without AVX2 or POPCNT", per_turn(few, many, without_avx2_popcnt));
+        std::printf("%-44s %10.0f\n", "  without AVX2 (the C library told so)",
+                    count_turns(few, many, without_avx2).per_turn);
+        std::printf("%-44s %10.0f\n", "  without AVX2 or POPCNT", count_turns(few, many, without_avx2_popcnt).per_turn);
     }
     std::printf("\n");
-    return {{Target::PageTurnInstructions, turn, true, "STANDARD MEDICAL's pages in a loop, as on xterm"}};
+    return {{Target::PageTurnInstructions, counts.per_turn, true, "STANDARD MEDICAL's pages in a loop, as on xterm"}};
 }

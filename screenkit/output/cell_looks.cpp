@@ -27,7 +27,7 @@ void update_cell_looks(CellLooks& looks, const TerminalCaps& caps) {
         const bool repeats = looks.glyphs[g].repeats;
         all = all && repeats;
         none = none && !repeats;
-        one_byte = one_byte && repeats == (g == 0 || (g >= first_printable_ascii && g <= last_printable_ascii));
+        one_byte = one_byte && repeats == is_nul_or_printable_ascii(static_cast<std::uint8_t>(g));
     }
     looks.repeated = all ? RepeatedGlyphs::All : none ? RepeatedGlyphs::None
                    : one_byte ? RepeatedGlyphs::OneByte : RepeatedGlyphs::Mixed;

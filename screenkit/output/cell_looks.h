@@ -38,7 +38,7 @@ constexpr bool same_bits(const Cell& a, const Cell& b) { return cell_bits(a) == 
 constexpr bool repeated_by_class(const CellLooks& looks, std::uint8_t glyph) {
     switch (looks.repeated) {
         case RepeatedGlyphs::All: return true;
-        case RepeatedGlyphs::OneByte: return glyph == 0 || (glyph >= first_printable_ascii && glyph <= last_printable_ascii);
+        case RepeatedGlyphs::OneByte: return is_nul_or_printable_ascii(glyph);
         case RepeatedGlyphs::None:
         case RepeatedGlyphs::Mixed: break;
     }

@@ -26,12 +26,7 @@ inline std::uint64_t load_cells(const Cell* cells) {
 // The same 16 bits in every lane.
 constexpr std::uint64_t lanes(std::uint16_t v) { return v * 0x0001000100010001ull; }
 
-inline constexpr std::uint64_t glyph_lanes = lanes(0x00FF);
 inline constexpr std::uint64_t all_lanes = lanes(0x8000);
-// Masks whose lanes are zero where a cell is blank (glyph ' ' or 0: no bit
-// but 0x20 set), and where it looks erased (blank on background 0).
-inline constexpr std::uint64_t blank_test_lanes = lanes(0x00DF);
-inline constexpr std::uint64_t erased_test_lanes = lanes(static_cast<std::uint16_t>(background_mask << 8 | 0xDF));
 
 // Bit 15 of each lane set where that lane of x is not zero; exact lane by
 // lane, as no carry crosses a lane.
@@ -39,15 +34,6 @@ constexpr std::uint64_t nonzero_lanes(std::uint64_t x) {
     constexpr std::uint64_t low = lanes(0x7FFF);
     return (((x & low) + low) | x) & all_lanes;
 }
-// The same for lanes below 0x100 each: one add finds them.
-constexpr std::uint64_t small_nonzero_lanes(std::uint64_t x) { return (x + lanes(0x7FFF)) & all_lanes; }
-constexpr std::uint64_t small_zero_lanes(std::uint64_t x) { return ~(x + lanes(0x7FFF)) & all_lanes; }
-
-// The first and the last lane flagged in a non-zero mask from the above,
-// and how many are.
-inline int first_lane(std::uint64_t flags) { return std::countr_zero(flags) / 16; }
-inline int last_lane(std::uint64_t flags) { return (63 - std::countl_zero(flags)) / 16; }
-constexpr int count_lanes(std::uint64_t flags) { return static_cast<int>(((flags >> 15) * lanes(1)) >> 48); }
 
 // Eight cells as one vector, where the compiler has vector types (GCC and
 // clang, on any target: without vector registers it splits them). Its
@@ -84,24 +70,7 @@ inline unsigned lane_bits(LaneMask mask) {
 #endif
 }
 inline constexpr unsigned all_lane_bits = 0xFFFF;
-// The first lane flagged in non-zero lane bits.
-inline int first_lane_of_bits(unsigned bits) { return std::countr_zero(bits) / 2; }
-inline int last_lane_of_bits(unsigned bits) { return (31 - std::countl_zero(bits)) / 2; }
 
-// The sum of the lanes, each from 0 to 0x3FFF.
-inline int sum_lanes(LaneMask v) {
-#if defined(__SSE2__)
-    // Lane pairs summed as four 32-bit numbers, then those.
-    using Ints = int __attribute__((vector_size(16)));
-    const Ints pairs = __builtin_ia32_pmaddwd128(v, LaneMask{} + 1);
-    const Ints halves = pairs + __builtin_shufflevector(pairs, pairs, 2, 3, 0, 1);
-    return halves[0] + halves[1];
-#else
-    std::uint64_t half[2];
-    std::memcpy(half, &v, sizeof half);
-    return static_cast<int>(((half[0] * lanes(1)) >> 48) + ((half[1] * lanes(1)) >> 48));
-#endif
-}
 using ByteVector = std::uint8_t __attribute__((vector_size(8)));
 
 // Lanes whose low byte (the glyph) is printable ASCII. Compared as signed

@@ -39,11 +39,7 @@ namespace {
         // ESC [ n b, written in place while there is room for any n.
         if (out.data.size() - out.len >= 3 + decimal_max_digits) {
             char* o = out.data.data() + out.len;
-            o[0] = '\x1b';
-            o[1] = '[';
-            const std::size_t digits = rest != 1 ? format_decimal(rest, o + 2) : 0;
-            o[2 + digits] = 'b';
-            out.len += 3 + digits;
+            out.len += static_cast<std::size_t>(put_csi(o, rest, 'b') - o);
         } else {
             out.add("\x1b[");
             if (rest != 1) out.add_number(rest);
@@ -287,7 +283,7 @@ CellFlags<std::uint64_t> flag_tiny_span(const Cell* cells, int count, char* out)
         for (int k = 0; k < count; ++k) {
             const Cell cell = cells[k];
             out[k] = static_cast<char>(cell.glyph);
-            unprintable |= std::uint64_t{cell.glyph < first_printable_ascii || cell.glyph > last_printable_ascii} << k;
+            unprintable |= std::uint64_t{!is_printable_ascii(cell.glyph)} << k;
             if (k + 1 < count) pairs |= std::uint64_t{same_bits(cell, cells[k + 1])} << k;
         }
         return {unprintable, pairs};

@@ -26,6 +26,12 @@ struct alignas(8) Glyph {
 constexpr std::uint8_t charset_bit(CharSet set) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(set)); }
 inline constexpr std::uint8_t first_printable_ascii = 0x20;
 inline constexpr std::uint8_t last_printable_ascii = 0x7E;
+constexpr bool is_printable_ascii(std::uint8_t glyph) {
+    return glyph >= first_printable_ascii && glyph <= last_printable_ascii;
+}
+// The glyphs that go out as one byte of their own wherever ASCII does, and
+// that a terminal repeating ASCII repeats.
+constexpr bool is_nul_or_printable_ascii(std::uint8_t glyph) { return glyph == 0 || is_printable_ascii(glyph); }
 
 // The plain_in of a glyph in either set.
 inline constexpr std::uint8_t charset_bit_all = 0xFF;

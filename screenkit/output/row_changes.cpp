@@ -167,7 +167,7 @@ bool pieces_at_once(RowChanges& changes, const MaskedRow& row, const TerminalCap
         const bool plain = all_set_bits(joined, [&](int c) {
             ++joined_cells;
             const std::uint8_t glyph = row.wanted[c].glyph;
-            return glyph >= first_printable_ascii && glyph <= last_printable_ascii;
+            return is_printable_ascii(glyph);
         });
         if (!plain) return false;
     }

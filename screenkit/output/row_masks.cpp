@@ -71,20 +71,12 @@ RowMasks row_masks_cell_by_cell(const CellLooks& looks, const Cell* shown, const
     return m;
 }
 
-namespace {
-
-constexpr bool nul_or_printable(std::uint8_t glyph) {
-    return glyph == 0 || (glyph >= first_printable_ascii && glyph <= last_printable_ascii);
-}
-
-}  // namespace
-
 LineMasks line_masks_cell_by_cell(const Cell* line, int cols) {
     LineMasks m;
     for (int i = 0; i < cols; ++i) {
         if (!looks_erased(line[i])) set_bit(m.content, i);
         if (i + 1 < cols && same_bits(line[i], line[i + 1])) set_bit(m.equal_next, i);
-        if (nul_or_printable(line[i].glyph)) set_bit(m.one_byte, i);
+        if (is_nul_or_printable_ascii(line[i].glyph)) set_bit(m.one_byte, i);
     }
     return m;
 }
