@@ -34,7 +34,7 @@ constexpr PageLine page_2_lines[] = {
     text_line("illness and doubt its claims for the spine. Manipulation of the neck"),
     text_line("also carries a rare but serious risk of stroke."),
     blank_line(),
-    text_line("5.  ELECTROCONVULSIVE THERAPY.  Given under general anesthesia, it"),
+    text_line("5.  ELECTROCONVULSIVE THERAPY. Given under general anesthesia, it"),
     text_line("treats severe depression, not headache; memory loss can follow."),
     blank_line(),
     text_line("6.  FAITH HEALING.  Not for everyone; no substitute for medical care."),

@@ -38,7 +38,7 @@ const SummaryPage catalogue[] = {
       {17, "3.  ASTROLOGY.  "},
       {19, "4.  CHIROPRACTIC.  "}}},
     {2,
-     {{8, "5.  ELECTROCONVULSIVE THERAPY.  "},
+     {{8, "5.  ELECTROCONVULSIVE THERAPY. "},
       {11, "6.  FAITH HEALING.  "},
       {13, "7.  HEALTH TONICS.  "},
       {16, "8.  HERBAL MEDICINES.  "}}},
